@@ -1,0 +1,103 @@
+#pragma once
+// The list machinery every list of the program is built from: a page of one keyed file's
+// records in key order, read into a display queue no longer than the list box, with scrolling,
+// a one-character locator, a pop-up menu, select mode and the buttons that call the file's form.
+// It keeps no copy of the file beyond the page; every action reads at most one page.
+#include <deque>
+#include <string>
+
+#include "maintenance/browse_host.h"
+#include "maintenance/browse_row.h"
+#include "maintenance/browse_source.h"
+
+namespace maintenance {
+
+// Key codes the list alerts on its list box.
+namespace ListKey {
+inline constexpr int RightMouse = 2;
+inline constexpr int DoubleClick = 5;
+inline constexpr int Insert = 0x2D;
+inline constexpr int Delete = 0x2E;
+inline constexpr int ContextMenu = 0x5D;
+inline constexpr int CtrlEnter = 0x20D;
+}  // namespace ListKey
+
+enum class Scroll { Up, Down, PageUp, PageDown, Top, Bottom };
+
+class BrowseList {
+ public:
+  // `request` is the ThreadRequest taken on entry (4: select mode).
+  BrowseList(BrowseSource& source, BrowseHost& host, int request);
+
+  bool selectMode() const { return localRequest_ == 4; }
+  // Texts of the pop-up menu's third item ("&Slette", or "&Slett" for one list).
+  void setDeleteText(std::string text) { deleteText_ = std::move(text); }
+  // A window without a select button (no "-|&Velg" in the menu).
+  void setHasSelect(bool has) { hasSelect_ = has; }
+
+  // Window events.
+  void onOpen();
+  void onGainFocus();
+  void onPrivateRefresh();  // the 0x3FF event posted after a resize
+  void onNewSelection();
+  void onScroll(Scroll s);
+  void onDrag(int thumb);
+  void onAlertKey(int key, char ch);
+  void onButton(ListButton b);
+
+  // Refresh of the window: reloads when needed, then redisplays.
+  void refreshWindow();
+  // Re-reads the highlighted row's record into the buffer (change detection armed), as the
+  // buttons do before they act; nothing when the list is empty.
+  void rereadHighlighted() {
+    if (!queue_.empty()) rereadCurrent();
+  }
+  // Local request := the first request (after a nested window of the list's own).
+  void restoreRequest() { localRequest_ = firstRequest_; }
+
+  // The response the list leaves for its caller (2 when 0).
+  int response() const { return response_ == 0 ? 2 : response_; }
+
+  // State, for the window and for tests.
+  const std::deque<BrowseRow>& rows() const { return queue_; }
+  int current() const { return current_; }
+  int scrollIndicator() const { return scrollIndicator_; }
+
+ private:
+  enum class Mode { AtViewPosition, CurrentPage, FromStart, FromEnd };
+  enum class Direction { Forward, Backward };
+
+  void restart();
+  void fill(Direction dir);
+  void refreshPage(Mode mode);
+  void locate(bool onKeyPosition);
+  void postNewSelection();
+  void scroll(Scroll s);
+  void locator(char c);
+  void callForm(int request);
+  void rereadCurrent();
+  void copyBackCurrent();
+  void show();
+
+  BrowseSource& src_;
+  BrowseHost& host_;
+  int localRequest_;
+  int firstRequest_;
+  int response_ = 2;
+  std::deque<BrowseRow> queue_;
+  int current_ = 0;
+  int rowsToFill_ = 0;
+  bool addRows_ = true;
+  bool skipFirst_ = false;
+  bool newSelectionPosted_ = false;
+  bool refreshPending_ = false;
+  bool loaded_ = false;
+  bool initialised_ = false;
+  bool viewEnded_ = false;
+  int scrollIndicator_ = 0;
+  std::string savedReset_;
+  std::string deleteText_ = "&Slette";
+  bool hasSelect_ = true;
+};
+
+}  // namespace maintenance
