@@ -1,6 +1,8 @@
 #pragma once
 // The import log: a UTF-8 line file of records of 150 characters. While open it holds an
 // exclusive flock, so no other process (and no second opening in this one) writes it meanwhile.
+// It is opened without following a symbolic link and must be a regular file: a link would have
+// the run empty and fill the file it points to, and a named pipe would hang it.
 #include <string>
 #include <string_view>
 
@@ -24,16 +26,19 @@ class LogFile {
   bool isOpen() const { return fd_ >= 0; }
 
   // Appends one line: line breaks in the text become blanks, then it is cut to 150 characters
-  // and loses its trailing blanks. Does nothing when closed.
+  // and loses its trailing blanks. Fails when closed.
   bool append(std::string_view utf8);
 
   // Text of the last failure, empty after a success.
   const std::string& error() const { return error_; }
+  // True once an append failed since the last open or create; error() says why.
+  bool appendFailed() const { return appendFailed_; }
 
  private:
   bool openWith(const std::string& path, int flags, bool empty);
 
   int fd_ = -1;
+  bool appendFailed_ = false;
   std::string error_;
 };
 
