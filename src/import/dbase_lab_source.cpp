@@ -64,7 +64,7 @@ bool DbaseLabSource::nextSample(SampleRow& row) {
   row.IDENT = t.rec.IDENT;
   row.REGKODE = t.rec.REGKODE;
   row.TATTDATO = t.rec.TATTDATO;
-  // The fifteen pairs as GetAnalysisResult reads them, once per row.
+  // The fifteen pairs, once per row.
   results_.clear();
   for (int i = 0; i < 15; ++i) results_.add(t.rec.an(i).raw(), t.rec.sv(i).raw());
   return true;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "import/sample_results.h"
 #include "platform/text/date.h"
 #include "platform/text/str.h"
 
@@ -31,32 +32,6 @@ struct SampleRow {
   text::Str<12> IDENT;
   text::Str<13> REGKODE;
   text::Date TATTDATO = 0;
-};
-
-// The analyses of the current sample row, read once per row: each pair's code, its result as
-// the row holds it (Windows-1252, a leading "<" dropped) and as a number (a decimal comma read
-// as the point).
-class SampleResults {
- public:
-  struct Entry {
-    text::Str<6> code;
-    double value;
-    std::string text;
-  };
-  void clear() { used_ = 0; }
-  // One pair, both texts in Windows-1252 as the row holds them (blank-padded). A code wider
-  // than a mapping's code can match none and is left out.
-  void add(std::string_view code, std::string_view result);
-  // The row's first pair with this code (trailing blanks do not count), nullptr when none.
-  const Entry* find(const text::Str<6>& code) const {
-    for (std::size_t i = 0; i < used_; ++i)
-      if (std::memcmp(entries_[i].code.data(), code.data(), 6) == 0) return &entries_[i];  // both blank-padded
-    return nullptr;
-  }
-
- private:
-  std::vector<Entry> entries_;  // kept between rows with their texts: a row allocates nothing
-  std::size_t used_ = 0;
 };
 
 class LabSource {

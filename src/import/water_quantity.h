@@ -11,9 +11,6 @@ namespace import {
 // Drops trailing blanks of the water text and turns every comma into a point.
 void CommaToPoint(text::Str<32>& waterText);
 
-// A laboratory result as a number: a decimal comma counts as the point ("0,5" is 0.5).
-double resultNumber(std::string_view utf8);
-
 // Takes the quantity from the identification text when it holds "m3/d" (the number before it,
 // with or without a blank), else from the first five characters of the registration code when
 // they are numeric; otherwise the quantity keeps its value. Both texts in UTF-8.

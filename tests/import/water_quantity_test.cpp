@@ -39,11 +39,4 @@ TEST(WaterQuantity, CommaToPointTrimsAndReplacesEveryComma) {
   EXPECT_EQ(w.str(), "1.2.3");
 }
 
-TEST(WaterQuantity, ResultsReadADecimalComma) {
-  EXPECT_DOUBLE_EQ(import::resultNumber("0,5"), 0.5);
-  EXPECT_DOUBLE_EQ(import::resultNumber("12,5 "), 12.5);
-  EXPECT_DOUBLE_EQ(import::resultNumber("<0.5"), 0);  // the caller strips "<" first
-  EXPECT_DOUBLE_EQ(import::resultNumber("abc"), 0);
-}
-
 }  // namespace

@@ -27,6 +27,7 @@
 #include "platform/store/internal.h"
 #include "platform/store/paths.h"
 #include "scenario.h"
+#include "store_waits.h"
 #include "ui_message_double.h"
 #include "wait_limit.h"
 
@@ -291,7 +292,7 @@ TEST_F(WriteFaultsTest, AnotherStationCuttingAWalkShortStopsTheRun) {
   };
   // Opened as the program opens it, the file's reads wait 10 s for a holder: open it afresh
   // with the ordinary wait, made short.
-  store::setDefaultWaitMs(100);
+  const l2stest::StoreWaits waits(100);
   ASSERT_EQ(t.MapLever.close(), 0);
   ASSERT_EQ(t.MapLever.sendOption("Recover=0"), 0);
   ASSERT_EQ(t.MapLever.open(), 0);
@@ -322,7 +323,6 @@ TEST_F(WriteFaultsTest, AnotherStationCuttingAWalkShortStopsTheRun) {
         << "no supplier after the first";
     expectLogMatchesFiles();
   }
-  store::setDefaultWaitMs(1000);
 }
 
 // Another tool wrote the factors as text: "0,5" is the number it spells, "fem" spells none and

@@ -286,19 +286,4 @@ void CloseLabTables(LabTablesHolder& holder) {
   owner = nullptr;
 }
 
-std::string GetAnalysisResult(std::string_view code) {
-  R20Record& r = labTables().RNX20.rec;
-  const std::string wanted = text::toCp1252(code);
-  for (int i = 0; i < 15; ++i) {
-    if (text::compareBlankPadded(r.an(i).raw(), wanted) != 0) continue;
-    text::Str<5>& sv = r.sv(i);
-    if (sv[0] == '<') {
-      std::memmove(sv.data(), sv.data() + 1, sv.size() - 1);
-      sv[sv.size() - 1] = ' ';
-    }
-    return text::fromCp1252(sv.raw());
-  }
-  return "0";
-}
-
 }  // namespace data::lab

@@ -95,9 +95,6 @@ class HeldLabTables {
 std::uint8_t OpenLabTables(LabTablesHolder& holder, std::string_view dataDirLab, std::string_view importFile);
 // Closes RNX50, RNX51, RNX60, RNXJR and RNX20 when `holder` owns them; else does nothing.
 void CloseLabTables(LabTablesHolder& holder);
-// The result the current RNX20 row holds for `code` (UTF-8): the five characters of the first
-// SVnn whose ANnn equals the code, a leading "<" removed in the row buffer; "0" when none.
-std::string GetAnalysisResult(std::string_view code);
 
 // Tests replace the tables' reader (e.g. one that reports 46); nullptr restores the real one.
 using LabTableFactory = std::function<std::unique_ptr<dbase::Table>(LabTableId)>;

@@ -1,6 +1,8 @@
 // The table and indexes of a keyed file, exactly as other tools expect to find them.
 #include <strings.h>
 
+#include <memory>
+
 #include "platform/store/internal.h"
 
 namespace store {
@@ -291,22 +293,22 @@ int verifySchema(Connection& c, const std::string& schema, const FileDef& def, E
 }
 
 int createDatabase(const std::string& path, const FileDef& def, Error& err) {
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // Closed on every way out; SQLite may hand back a handle even when the open failed.
+  const std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close_v2);
   if (rc != SQLITE_OK) {
-    err = driverError(db, rc);
-    sqlite3_close_v2(db);
+    err = driverError(db.get(), rc);
     return err.code;
   }
-  registerUpper1252(db);
+  registerUpper1252(db.get());
   std::string sql = "PRAGMA journal_mode=DELETE; BEGIN; " + tableSql(def, "main") + ";";
   for (std::size_t k = 0; k < def.keys.size(); ++k) sql += indexSql(def, k, "main") + ";";
   sql += revTriggerSql(def) + "; COMMIT;";
   char* msg = nullptr;
-  rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg);
+  rc = sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &msg);
   sqlite3_free(msg);
-  if (rc != SQLITE_OK) err = driverError(db, rc);
-  sqlite3_close_v2(db);
+  if (rc != SQLITE_OK) err = driverError(db.get(), rc);
   return rc == SQLITE_OK ? 0 : err.code;
 }
 

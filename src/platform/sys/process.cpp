@@ -105,11 +105,4 @@ bool runProgram(const std::string& program, const std::vector<std::string>& args
   return start(argv, wait, false);
 }
 
-int runProgramExitCode(const std::string& program, const std::vector<std::string>& args) {
-  std::vector<std::string> argv{program};
-  argv.insert(argv.end(), args.begin(), args.end());
-  const pid_t pid = spawn(argv);
-  return pid < 0 ? -1 : waitFor(pid);
-}
-
 }  // namespace sys

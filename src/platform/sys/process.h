@@ -18,9 +18,6 @@ bool runCommand(std::string_view commandLine, bool throughInterpreter, bool wait
 // Starts `program` (looked up in PATH) with `args` as they are, never through a shell.
 bool runProgram(const std::string& program, const std::vector<std::string>& args, bool wait);
 
-// As runProgram with wait, and gives the exit code (-1 when it could not start or was killed).
-int runProgramExitCode(const std::string& program, const std::vector<std::string>& args);
-
 // The words a command line splits into (as runCommand without the interpreter splits it).
 std::vector<std::string> splitCommandLine(std::string_view commandLine);
 

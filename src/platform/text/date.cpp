@@ -68,7 +68,6 @@ Ymd toYmd(Date date) {
 
 int yearOf(Date date) { return toYmd(date).year; }
 int monthOf(Date date) { return toYmd(date).month; }
-int dayOf(Date date) { return toYmd(date).day; }
 
 void setClock(const Clock* clock) { gClock.store(clock); }
 
@@ -93,20 +92,6 @@ Date dateFromDbase(std::string_view s) {
     v[part] = v[part] * 10 + (s[i] - '0');
   }
   return dateFromYmd(v[0], v[1], v[2]);
-}
-
-std::string dateToDbase(Date date) {
-  const Ymd d = toYmd(date);
-  if (d.year == 0) return std::string(8, ' ');
-  // Digits written in place: toYmd keeps the year within four, so the text is always eight.
-  std::string out(8, '0');
-  auto put = [&out](int value, std::size_t end, std::size_t width) {
-    for (std::size_t i = 0; i < width; ++i, value /= 10) out[end - i] = static_cast<char>('0' + value % 10);
-  };
-  put(d.year, 3, 4);
-  put(d.month, 5, 2);
-  put(d.day, 7, 2);
-  return out;
 }
 
 }  // namespace text

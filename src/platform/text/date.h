@@ -27,7 +27,6 @@ Date dateFromYmd(int year, int month, int day);
 Ymd toYmd(Date date);
 int yearOf(Date date);
 int monthOf(Date date);
-int dayOf(Date date);
 
 // Where "now" comes from; tests install their own.
 class Clock {
@@ -47,7 +46,5 @@ int clockSeconds();
 
 // dBase "YYYYMMDD" to a day number; empty, blank or invalid text gives 0.
 Date dateFromDbase(std::string_view yyyymmdd);
-// A day number as "YYYYMMDD"; 0 (or out of range) gives eight blanks, as dBase stores no date.
-std::string dateToDbase(Date date);
 
 }  // namespace text

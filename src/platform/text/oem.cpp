@@ -111,6 +111,4 @@ std::string utf8ToOem(std::string_view utf8, int codePage) {
   return convert(cd, utf8, true);
 }
 
-bool isKnownCodePage(int codePage) { return converters().get(codePage, true) != kNoConverter; }
-
 }  // namespace text

@@ -11,7 +11,4 @@ std::string oemToUtf8(std::string_view bytes, int codePage);
 // UTF-8 to `codePage`; a character the page cannot hold (or a broken sequence) becomes '?'.
 std::string utf8ToOem(std::string_view utf8, int codePage);
 
-// True when iconv knows the page.
-bool isKnownCodePage(int codePage);
-
 }  // namespace text

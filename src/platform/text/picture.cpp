@@ -78,8 +78,6 @@ std::optional<Date> parseDateStrict(std::string_view typed) {
   return fromParts(parts[0], parts[1], parts[2]);
 }
 
-Date parseDate(std::string_view typed) { return parseDateStrict(typed).value_or(0); }
-
 std::string formatNumber(double value, int width, int decimals, bool blankWhenZero) {
   if (decimals < 0) decimals = 0;
   const std::size_t w = width > 0 ? static_cast<std::size_t>(width) : 0;

@@ -15,9 +15,8 @@ std::string formatDate(Date date);
 // A typed date back to a day number. Accepts d.m.yy, dd.mm.yyyy, with '.', '/' or '-' between
 // the parts, and the digit runs ddmmyy and ddmmyyyy; blanks around the text are ignored.
 // Two-digit years: 00..49 are 2000..2049, 50..99 are 1950..1999.
-// Empty or blank text gives 0; invalid text gives std::nullopt (parseDateStrict) or 0 (parseDate).
+// Empty or blank text gives 0; invalid text gives std::nullopt.
 std::optional<Date> parseDateStrict(std::string_view typed);
-Date parseDate(std::string_view typed);
 
 // A number rounded to `decimals` places with a decimal comma, right-aligned in `width` (the
 // @n7.3-like picture). Zero (after rounding) gives `width` blanks when blankWhenZero. A value

@@ -13,6 +13,7 @@
 #include "platform/store/paths.h"
 #include "platform/store/transaction.h"
 #include "scratch_dir.h"
+#include "store_waits.h"
 #include "test_record.h"
 #include "wait_limit.h"
 
@@ -27,7 +28,7 @@ TEST(ConcurrencyTest, ThreadsAddThroughTheirOwnInstancesAndSeeEveryRecord) {
     TestFile f{path};
     ASSERT_EQ(f.create(), 0);
   }
-  store::setDefaultWaitMs(l2stest::kWaitLimitMs);  // four writers take turns, however slowly they run
+  const l2stest::StoreWaits waits(l2stest::kWaitLimitMs);  // four writers take turns, however slowly they run
   constexpr int kThreads = 4, kEach = 25;
   std::atomic<int> failures{0};
   std::vector<std::thread> threads;
@@ -53,7 +54,6 @@ TEST(ConcurrencyTest, ThreadsAddThroughTheirOwnInstancesAndSeeEveryRecord) {
     });
   }
   for (auto& th : threads) th.join();
-  store::setDefaultWaitMs(1000);
   EXPECT_EQ(failures, 0);
 
   TestFile reader{path};

@@ -10,6 +10,7 @@
 #include "platform/store/paths.h"
 #include "scratch_dir.h"
 #include "sqlite_peek.h"
+#include "store_waits.h"
 #include "test_record.h"
 
 using namespace testing_util;
@@ -20,9 +21,8 @@ class OpenTest : public ::testing::Test {
  protected:
   ScratchDir dir;
   std::string path = dir.file("Test.tps");
+  const l2stest::StoreWaits waits{100};
   TestFile f{path};
-  void SetUp() override { store::setDefaultWaitMs(100); }
-  void TearDown() override { store::setDefaultWaitMs(1000); }
 };
 
 TEST_F(OpenTest, MissingFileIsCreatedEmptyAndOpenedOnce) {
@@ -150,7 +150,8 @@ TEST_F(OpenTest, LockedFileOpensAfterTheRecoverOption) {
 
   const auto t0 = std::chrono::steady_clock::now();
   EXPECT_EQ(f.open(), store::Err::Locked);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+  // Without the option an open keeps the ordinary wait, not the longer one "Recover" gives.
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(store::recoverWaitMs()));
   EXPECT_EQ(f.errorText(), "File Is Locked");
 
   ASSERT_EQ(f.sendOption("Recover=10"), 0);

@@ -15,6 +15,7 @@
 #include "platform/store/transaction.h"
 #include "scratch_dir.h"
 #include "sqlite_peek.h"
+#include "store_waits.h"
 #include "test_record.h"
 #include "wait_limit.h"
 
@@ -138,9 +139,10 @@ TEST_F(OtherToolsTest, WalFileIsSwitchedBackToTheRollbackJournal) {
     OtherTool tool(path);
     ASSERT_EQ(tool.exec("PRAGMA journal_mode = WAL; UPDATE Test SET N = 1"), "");
     // While another connection uses the file in WAL mode, the switch cannot happen.
-    store::setDefaultWaitMs(100);
-    EXPECT_EQ(f.open(), store::Err::Locked);
-    store::setDefaultWaitMs(1000);
+    {
+      const l2stest::StoreWaits waits(100);
+      EXPECT_EQ(f.open(), store::Err::Locked);
+    }
     EXPECT_NE(f.errorText().find("WAL"), std::string::npos);
   }
   ASSERT_EQ(f.open(), 0);
@@ -156,8 +158,7 @@ TEST_F(OtherToolsTest, WalFileIsSwitchedBackToTheRollbackJournal) {
 }
 
 TEST_F(OtherToolsTest, ReadsWaitAsLongAsARecoverOpenWritesDoNot) {
-  store::setDefaultWaitMs(100);
-  store::setRecoverWaitMs(l2stest::kWaitLimitMs);
+  const l2stest::StoreWaits waits(100, l2stest::kWaitLimitMs);
   f.set(CODEKEY);
   ASSERT_EQ(f.next(), 0);
   sqlite3* holder = nullptr;
@@ -172,8 +173,6 @@ TEST_F(OtherToolsTest, ReadsWaitAsLongAsARecoverOpenWritesDoNot) {
   EXPECT_EQ(f.rec.CODE.str(), "B2");
   release.join();
   sqlite3_close(holder);
-  store::setRecoverWaitMs(10000);
-  store::setDefaultWaitMs(1000);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/store/transaction.h"
 #include "scratch_dir.h"
 #include "sqlite_peek.h"
+#include "store_waits.h"
 #include "test_record.h"
 
 using namespace testing_util;
@@ -145,7 +146,7 @@ TEST(StationsTransactionTest, BeginRepairsOrRefusesWhatAnotherToolChangedSinceOp
       {"switched to WAL and still used", "PRAGMA journal_mode = WAL; UPDATE Test SET N = 1", true, store::Err::Locked},
       {"trigger dropped", "DROP TRIGGER Test_REV", false, 0},
   };
-  store::setDefaultWaitMs(100);
+  const l2stest::StoreWaits waits(100);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto tool = std::make_unique<OtherTool>(p2);
@@ -174,7 +175,6 @@ TEST(StationsTransactionTest, BeginRepairsOrRefusesWhatAnotherToolChangedSinceOp
     EXPECT_EQ(peek(p2, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name = 'Test_REV'"),
               (Rows{{"1"}}));
   }
-  store::setDefaultWaitMs(1000);
   // The trigger put back raises the revision of another tool's rewrite.
   OtherTool(p2).exec("UPDATE Test SET NAME = 'x' WHERE CODE = 'T'");
   EXPECT_EQ(peek(p2, "SELECT _REV FROM Test WHERE CODE = 'T'"), (Rows{{"1"}}));

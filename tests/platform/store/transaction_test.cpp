@@ -18,6 +18,7 @@
 #include "platform/store/paths.h"
 #include "scratch_dir.h"
 #include "sqlite_peek.h"
+#include "store_waits.h"
 #include "test_record.h"
 
 using namespace testing_util;
@@ -132,7 +133,8 @@ TEST_F(TransactionTest, BeginFailsWithinItsWaitWhenAFileIsHeld) {
   EXPECT_EQ(tx.begin(all(), 1), store::Err::Locked);
   const auto took = std::chrono::steady_clock::now() - t0;
   EXPECT_GE(took, std::chrono::milliseconds(900));
-  EXPECT_LT(took, std::chrono::seconds(3));
+  // It gives up after its own second, not after the longer wait of a read.
+  EXPECT_LT(took, std::chrono::milliseconds(store::recoverWaitMs()));
   EXPECT_FALSE(tx.active());
   EXPECT_EQ(store::lastError().code, store::Err::Locked);
   EXPECT_EQ(store::Transaction::current(), nullptr);
@@ -148,7 +150,7 @@ TEST_F(TransactionTest, BeginFailsWithinItsWaitWhenAFileIsHeld) {
 }
 
 TEST_F(TransactionTest, WritesOfOthersWaitForTheTransaction) {
-  store::setDefaultWaitMs(100);
+  const l2stest::StoreWaits waits(100);
   store::Transaction tx;
   ASSERT_EQ(tx.begin(all(), 2), 0);
   TestFile other{paths[0]};
@@ -158,7 +160,6 @@ TEST_F(TransactionTest, WritesOfOthersWaitForTheTransaction) {
   EXPECT_EQ(other.put(), store::Err::Locked);
   ASSERT_EQ(tx.commit(), 0);
   EXPECT_EQ(other.put(), 0);
-  store::setDefaultWaitMs(1000);
 }
 
 TEST_F(TransactionTest, BeginRefusesClosedFilesAndASecondTransaction) {

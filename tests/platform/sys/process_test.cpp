@@ -90,7 +90,7 @@ TEST_F(Process, ProgramArgumentsAreNeverInterpreted) {
   const std::string out = path("args");
   ASSERT_TRUE(sys::runProgram("sh", {"-c", "printf '%s|' \"$@\" > " + out, "sh", "a; rm -rf x", "*", "$(id)"}, true));
   EXPECT_EQ(read(out), "a; rm -rf x|*|$(id)|");
-  EXPECT_EQ(sys::runProgramExitCode("sh", {"-c", "exit 7"}), 7);
+  EXPECT_TRUE(sys::runProgram("sh", {"-c", "exit 7"}, true));  // it ran: its exit code is its own
 }
 
 TEST_F(Process, ProgramThatCannotStartGivesFalse) {
@@ -102,7 +102,6 @@ TEST_F(Process, ProgramThatCannotStartGivesFalse) {
   }
   // The shell starts, but it reports the command as not found.
   EXPECT_FALSE(sys::runCommand("lab2siv-no-such-program 2>/dev/null", true, true));
-  EXPECT_EQ(sys::runProgramExitCode("lab2siv-no-such-program", {}), -1);
 }
 
 TEST(CommandLine, SplitsIntoWords) {

@@ -36,7 +36,6 @@ TEST(Oem, UnconvertibleBecomesQuestionMark) {
                             865),
             "a?b");
   // A page iconv does not know keeps ASCII only.
-  EXPECT_FALSE(text::isKnownCodePage(99999));
   EXPECT_EQ(text::oemToUtf8("ab\x91", 99999), "ab?");
   EXPECT_EQ(text::utf8ToOem("abæ", 99999), "ab?");
   EXPECT_EQ(text::oemToUtf8("", 865), "");

@@ -38,10 +38,7 @@ TEST(Picture, TypedDates) {
       {"05..08", std::nullopt},
       {"05.09.208", std::nullopt},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(text::parseDateStrict(c.typed), c.date) << '"' << c.typed << '"';
-    EXPECT_EQ(text::parseDate(c.typed), c.date.value_or(0)) << '"' << c.typed << '"';
-  }
+  for (const auto& c : cases) EXPECT_EQ(text::parseDateStrict(c.typed), c.date) << '"' << c.typed << '"';
 }
 
 TEST(Picture, NumbersWithADecimalComma) {

@@ -81,9 +81,7 @@ class QtBackend : public Backend {
     if (record_) record_(std::move(line));
   }
   void flush();  // GUI thread: applies the queued property changes
-  void flushSoon();
   void updateUsable(int thread);
-  void frameGone();
   template <class T>
   T runModal(int thread, int window, std::function<QWidget*(std::function<void(T)> done)> make, T cancelled,
              ModalInfo info);
