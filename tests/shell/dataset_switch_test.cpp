@@ -49,8 +49,8 @@ class TwoDatasets {
 
   // Runs `script` between the first start's settings window and "Avslutt"; the transcript.
   std::string run(const std::string& script) {
-    const int code = demo_.runScript("window \"Innstillinger\"\npress ?OK\n" + script +
-                                     "window P1$APPFRAME\nmenu \"Avslutt\"\n");
+    const int code =
+        demo_.runScript("window \"Innstillinger\"\npress ?OK\n" + script + "window P1$APPFRAME\nmenu \"Avslutt\"\n");
     const std::string t = demo_.transcript();
     EXPECT_EQ(code, 0) << t;
     return t;
@@ -98,13 +98,13 @@ TEST_P(DatasetSwitchTest, AListOpenedBeforeTheSwitchChangesItsOwnDatasetsMapping
     TwoDatasets sets("dataset-switch-list", GetParam());
     ASSERT_TRUE(sets.make());
     ASSERT_EQ(mappings(sets.a(), "FJL"), 44);
-    const std::string t = sets.run(
-        std::string("window P1$APPFRAME\nmenu \"&Laboratorier\"\nwindow \"Tabell laboratorier\"\n") + kSwitchToB +
-        "window \"Tabell laboratorier\"\n" + c.form +
-        "wait-closed \"Skjema laboratorium\"\n"
-        "window \"Tabell laboratorier\"\npress ?CLOSE\nwait-closed \"Tabell laboratorier\"\n"
-        "window P1$APPFRAME\nmenu \"&Laboratorier\"\nwindow \"Tabell laboratorier\"\n"
-        "dump ?LIST\npress ?CLOSE\nwait-closed \"Tabell laboratorier\"\n");
+    const std::string t =
+        sets.run(std::string("window P1$APPFRAME\nmenu \"&Laboratorier\"\nwindow \"Tabell laboratorier\"\n") +
+                 kSwitchToB + "window \"Tabell laboratorier\"\n" + c.form +
+                 "wait-closed \"Skjema laboratorium\"\n"
+                 "window \"Tabell laboratorier\"\npress ?CLOSE\nwait-closed \"Tabell laboratorier\"\n"
+                 "window P1$APPFRAME\nmenu \"&Laboratorier\"\nwindow \"Tabell laboratorier\"\n"
+                 "dump ?LIST\npress ?CLOSE\nwait-closed \"Tabell laboratorier\"\n");
     EXPECT_EQ(labs(sets.a()), c.labsInA) << t;
     EXPECT_EQ(mappings(sets.a(), "FJL"), c.fjlInA) << t;
     EXPECT_EQ(mappings(sets.a(), "FJX"), c.fjxInA) << t;
