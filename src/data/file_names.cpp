@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 
 #include "platform/store/paths.h"
+#include "platform/sys/thread.h"
 #include "platform/text/picture.h"
 #include "platform/text/str.h"
 
@@ -42,16 +44,23 @@ constexpr std::string_view kSuffix[kFileIdCount] = {"",
 
 constexpr std::size_t kDataDirectoryWidth = 255;
 
-struct Names {
-  std::mutex lock;
+struct View {
   std::array<std::string, kFileIdCount> names;  // UTF-8, cut to width, trailing blanks removed
   std::string dataDirectory;                    // UTF-8, trailing blanks removed
+};
+
+struct Names {
+  std::mutex lock;
+  View shared;
 };
 
 Names& names() {
   static Names n;
   return n;
 }
+
+// The calling thread's own copy, when it keeps one; only that thread touches it.
+thread_local std::unique_ptr<View> tOwn;
 
 std::size_t characters(std::string_view utf8) {
   std::size_t n = 0;
@@ -66,6 +75,22 @@ std::string fitWidth(std::string_view utf8, std::size_t width) {
 }
 
 std::string fit(FileId id, std::string_view utf8) { return fitWidth(utf8, fileNameWidth(id)); }
+
+// Every name but Datasett's, from the view's own data directory.
+void setNames(View& v) {
+  v.names[std::size_t(FileId::Lab2Siv)] = fit(FileId::Lab2Siv, "Lab2Siv.Tps");
+  v.names[std::size_t(FileId::Labuser)] = fit(FileId::Labuser, "Labuser.tps");
+  for (std::size_t i = 0; i < kFileIdCount; ++i) {
+    if (kSuffix[i].empty()) continue;
+    v.names[i] = fit(FileId(i), v.dataDirectory + std::string(kSuffix[i]));
+  }
+}
+
+// A window's thread works in its starter's dataset, whatever is picked after it started.
+[[maybe_unused]] const bool kInherited = [] {
+  sys::addThreadInheritance([] { return [kept = fileNamesSnapshot()] { keepFileNames(kept); }; });
+  return true;
+}();
 
 }  // namespace
 
@@ -84,37 +109,51 @@ std::size_t fileNameWidth(FileId id) {
 }
 
 std::string fileName(FileId id) {
+  if (tOwn) return tOwn->names[std::size_t(id)];
   auto& n = names();
   std::lock_guard lk(n.lock);
-  return n.names[std::size_t(id)];
+  return n.shared.names[std::size_t(id)];
 }
 
 void setFileName(FileId id, std::string_view name) {
   const std::string v = fit(id, name);
+  if (tOwn) tOwn->names[std::size_t(id)] = v;
   auto& n = names();
   std::lock_guard lk(n.lock);
-  n.names[std::size_t(id)] = v;
+  n.shared.names[std::size_t(id)] = v;
 }
 
 FileNames fileNamesSnapshot() {
-  auto& n = names();
   FileNames out;
+  if (tOwn) {
+    out.names = tOwn->names;
+    out.dataDirectory = tOwn->dataDirectory;
+    return out;
+  }
+  auto& n = names();
   std::lock_guard lk(n.lock);
-  out.names = n.names;
+  out.names = n.shared.names;
+  out.dataDirectory = n.shared.dataDirectory;
   return out;
 }
 
+void keepFileNames(FileNames kept) {
+  tOwn = std::make_unique<View>(View{std::move(kept.names), std::move(kept.dataDirectory)});
+}
+
 std::string DataDirectory() {
+  if (tOwn) return tOwn->dataDirectory;
   auto& n = names();
   std::lock_guard lk(n.lock);
-  return n.dataDirectory;
+  return n.shared.dataDirectory;
 }
 
 void setDataDirectory(std::string_view dir) {
   const std::string v = fitWidth(dir, kDataDirectoryWidth);
+  if (tOwn) tOwn->dataDirectory = v;
   auto& n = names();
   std::lock_guard lk(n.lock);
-  n.dataDirectory = v;
+  n.shared.dataDirectory = v;
 }
 
 std::string dataDirectoryProblem(std::string_view dir) {
@@ -149,16 +188,18 @@ void useUserFolderForBlankDirectory() {
 }
 
 void SetFileNames() {
-  auto& n = names();
-  std::lock_guard lk(n.lock);  // one rewrite at a time, never seen half done
-  n.names[std::size_t(FileId::Lab2Siv)] = fit(FileId::Lab2Siv, "Lab2Siv.Tps");
-  n.names[std::size_t(FileId::Labuser)] = fit(FileId::Labuser, "Labuser.tps");
-  const std::string dir = n.dataDirectory;
-  for (std::size_t i = 0; i < kFileIdCount; ++i) {
-    if (kSuffix[i].empty()) continue;
-    n.names[i] = fit(FileId(i), dir + std::string(kSuffix[i]));
+  bool blank = false;
+  {
+    auto& n = names();
+    std::lock_guard lk(n.lock);  // one rewrite at a time, never seen half done
+    setNames(n.shared);
+    blank = n.shared.dataDirectory.empty();
   }
-  if (dir.empty()) {
+  if (tOwn) {
+    setNames(*tOwn);
+    blank = blank || tOwn->dataDirectory.empty();
+  }
+  if (blank) {
     // The files of a blank data directory go to the drive root's folder: create it.
     std::error_code ec;
     std::filesystem::create_directories(store::driveRoot(), ec);
@@ -166,10 +207,11 @@ void SetFileNames() {
 }
 
 void resetFileNames() {
+  tOwn.reset();
   auto& n = names();
   std::lock_guard lk(n.lock);
-  for (auto& s : n.names) s.clear();
-  n.dataDirectory.clear();
+  for (auto& s : n.shared.names) s.clear();
+  n.shared.dataDirectory.clear();
 }
 
 }  // namespace data

@@ -1,6 +1,10 @@
 #pragma once
 // The process-wide file-name variables and the data directory. Every read and write goes
 // through one lock, so a window opening a file never sees a name half rewritten.
+// A thread started through sys::startThread (every window procedure) keeps its own copy, taken
+// from its starter's as it starts: a window keeps to the dataset it was opened on, down to
+// every file it opens later and the import log, while the thread that picks another dataset
+// and the windows started afterwards work in the new one.
 // Names are built with "\" as the registry writes them; the store turns them into paths
 // (see store::resolvePath). They are never stored in a record, so they stay UTF-8: a path
 // with a character outside Windows-1252 names the file it names.
@@ -17,19 +21,25 @@ namespace data {
 // directory that would need that is refused first (dataDirectoryProblem).
 std::size_t fileNameWidth(FileId id);
 
-// The current name of one file (trailing blanks removed).
+// The current name of one file as the calling thread sees it (trailing blanks removed).
 std::string fileName(FileId id);
-// Sets one name (cut to its width); the frame uses it for Datasett.
+// Sets one name (cut to its width), for the process and the calling thread; the frame uses it
+// for Datasett.
 void setFileName(FileId id, std::string_view name);
 
 struct FileNames {
   std::array<std::string, kFileIdCount> names;
+  std::string dataDirectory;
   const std::string& operator[](FileId id) const { return names[std::size_t(id)]; }
 };
-// A consistent copy of every name at one moment.
+// A consistent copy of every name and the data directory, as the calling thread sees them.
 FileNames fileNamesSnapshot();
+// From now on the calling thread reads its own copy, starting as `names`; what the thread sets
+// itself reaches both its copy and the process-wide variables.
+void keepFileNames(FileNames names);
 
-// DataDirectory, STRING(255): the chosen dataset's data directory.
+// DataDirectory, STRING(255): the chosen dataset's data directory, as the calling thread sees
+// it. Setting it sets it for the process and the calling thread.
 std::string DataDirectory();
 void setDataDirectory(std::string_view dir);
 
@@ -43,10 +53,12 @@ std::string dataDirectoryProblem(std::string_view dir);
 // Program start calls it once; the folder is created when names are built from it.
 void useUserFolderForBlankDirectory();
 
-// Sets every name variable from DataDirectory (all but Datasett); opens nothing.
+// Sets every name variable from DataDirectory (all but Datasett); opens nothing. The
+// process-wide names follow the process-wide directory, the calling thread's copy its own.
 void SetFileNames();
 
-// Program start: every name and the data directory blank (also for tests).
+// Program start: every name and the data directory blank, and the calling thread back on the
+// process-wide names (also for tests).
 void resetFileNames();
 
 }  // namespace data

@@ -8,7 +8,7 @@
 namespace data {
 
 ThreadState::ThreadState() {
-  // Each instance takes its disk name from the process-wide variable at every open.
+  // Each instance takes its disk name from the thread's name variable at every open.
   for (std::size_t i = 0; i < kPerThreadFileCount; ++i) {
     const auto id = FileId(i);
     auto& f = file(id);

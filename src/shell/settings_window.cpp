@@ -202,6 +202,9 @@ void SettingsWindow() {
             }
           }
           if (refused.empty()) {
+            // The frame's thread names its files after the new dataset at once; windows already
+            // open keep their own names.
+            data::SetFileNames();
             win.post(ui::EventKind::CloseWindow);
           } else {
             ui::message(refused, "Advarsel", ui::Icon::Information);

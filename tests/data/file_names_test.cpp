@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/store/paths.h"
+#include "platform/sys/thread.h"
 
 using data::FileId;
 
@@ -103,6 +106,72 @@ TEST_F(FileNamesTest, ReadersNeverSeeANameHalfRewritten) {
   }
   writer.join();
   EXPECT_EQ(torn, 0);
+}
+
+// What a thread sees, read on that thread.
+struct Seen {
+  std::string dir, mapLab, log;
+  bool operator==(const Seen&) const = default;
+};
+Seen seen() { return {data::DataDirectory(), data::fileName(FileId::MapLab), data::fileName(FileId::ImportLog)}; }
+
+// Runs `fn` on a thread started as windows are, and gives its answer.
+template <class Fn>
+auto onNewThread(Fn fn) {
+  // Owned by both sides: the detached thread may still be leaving set_value when get returns.
+  auto answer = std::make_shared<std::promise<decltype(fn())>>();
+  auto result = answer->get_future();
+  EXPECT_TRUE(sys::startThread([answer, fn] { answer->set_value(fn()); }, 0));
+  return result.get();
+}
+
+// A window keeps to the dataset it was started on: a thread takes its starter's names when it
+// starts, and what anyone picks afterwards reaches only the picking thread and threads started
+// after it.
+TEST_F(FileNamesTest, AThreadKeepsTheNamesItsStarterHadWhenItStarted) {
+  const Seen a{"/srv/a", "/srv/a\\MapFile.tps", "/srv/a\\Import.Txt"};
+  const Seen b{"/srv/b", "/srv/b\\MapFile.tps", "/srv/b\\Import.Txt"};
+  data::setDataDirectory("/srv/a");
+  data::SetFileNames();
+
+  // The window started on A: waits while the test thread picks B, then reads.
+  struct Window {
+    std::promise<void> switched;
+    std::promise<Seen> seen, startedByIt, afterItsOwnRebuild;
+  };
+  const auto w = std::make_shared<Window>();
+  auto seenByWindow = w->seen.get_future();
+  auto seenByItsThread = w->startedByIt.get_future();
+  auto seenAfterRebuild = w->afterItsOwnRebuild.get_future();
+  ASSERT_TRUE(sys::startThread(
+      [w, go = w->switched.get_future().share()] {
+        go.wait();
+        w->seen.set_value(seen());
+        w->startedByIt.set_value(onNewThread(seen));
+        data::SetFileNames();  // a window's opening step, run again
+        w->afterItsOwnRebuild.set_value(seen());
+      },
+      0));
+  data::setDataDirectory("/srv/b");
+  data::SetFileNames();
+  w->switched.set_value();
+
+  EXPECT_EQ(seenByWindow.get(), a);
+  EXPECT_EQ(seenByItsThread.get(), a) << "a thread a window starts works where the window does";
+  EXPECT_EQ(seenAfterRebuild.get(), a);
+  EXPECT_EQ(seen(), b) << "the thread that picked B";
+  EXPECT_EQ(onNewThread(seen), b) << "a window started after the switch";
+
+  // The picking thread's own view follows what it sets, also when it keeps a copy itself.
+  const Seen c{"/srv/c", "/srv/c\\MapFile.tps", "/srv/c\\Import.Txt"};
+  EXPECT_EQ(onNewThread([] {
+              data::setDataDirectory("/srv/c");
+              data::SetFileNames();
+              return seen();
+            }),
+            c);
+  EXPECT_EQ(data::DataDirectory(), "/srv/c") << "what a window's thread picks is the process's choice too";
+  EXPECT_EQ(data::fileName(FileId::MapLab), c.mapLab);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "data/file_names.h"
 #include "data/thread_state.h"
 #include "data/use_counters.h"
 #include "platform/sys/process.h"
@@ -56,6 +57,8 @@ TEST_P(SettingsWindowTest, OkFindsADatasetTypedInAnotherLetterCase) {
   const std::string name = GetParam() == l2stest::ScriptBackend::Qt ? "Demo2" : "demo2";
   ASSERT_TRUE(robot().window("Brakel-Sivra Provex (Rnx-versjon) [" + name + "]")) << failure() << session().text();
   EXPECT_EQ(data::DataDirectory(), (root_ / "data2").string());
+  // The names follow at once, so nothing the frame opens next lands in the old dataset.
+  EXPECT_EQ(data::fileName(data::FileId::MapLab), (root_ / "data2").string() + "\\MapFile.tps");
   leaveByExit();
   EXPECT_TRUE(std::find(lines().begin(), lines().end(), "dump ?GLO:DATASETT_NAVN \"Demo\" selected 1 rows 2") !=
               lines().end())
