@@ -26,9 +26,10 @@ std::string getValue(std::string_view file, std::string_view section, std::strin
 
 // Writes `key=value` into `section`, keeping every other line byte for byte; adds a missing
 // section or key, creates a missing file and its directory. The line is written in the file's
-// encoding: Windows-1252 when the file holds Windows-1252 text, else UTF-8 (ini_text.h). The file is replaced atomically,
-// and writers in this process and in others are serialised. False when it could not be written,
-// and when the file is there but cannot be read: writing it then would lose every other line.
+// encoding: Windows-1252 when the file holds Windows-1252 text, else UTF-8 (ini_text.h). The
+// file is replaced atomically, and writers in this process and in others are serialised. False
+// when it could not be written, and when the file is there but cannot be read: writing it then
+// would lose every other line.
 bool putValue(std::string_view file, std::string_view section, std::string_view key, std::string_view value);
 
 // Writes several keys, in their order, as putValue does but with one replacement of the

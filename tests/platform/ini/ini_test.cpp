@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -39,6 +40,15 @@ class IniFile : public testing::Test {
     ss << in.rdbuf();
     return ss.str();
   }
+  struct Lookup {
+    const char* section;
+    const char* key;
+    const char* value;  // "(default)" when missing
+  };
+  void expectValues(const std::string& name, std::span<const Lookup> cases) {
+    for (const auto& c : cases)
+      EXPECT_EQ(ini::getValue(name, c.section, c.key, "(default)"), c.value) << c.section << "/" << c.key;
+  }
   fs::path dir_;
 };
 
@@ -59,11 +69,7 @@ const char* const kSample =
 
 TEST_F(IniFile, ReadsBySectionAndKeyIgnoringLetterCase) {
   write("Siv2000.ini", kSample);
-  const struct {
-    const char* section;
-    const char* key;
-    const char* value;
-  } cases[] = {
+  const Lookup cases[] = {
       {"PROVEX", "Lab", "NIVA"},
       {"provex", "LAB", "NIVA"},  // the first copy of a section wins
       {"PROVEX", "leverand1", "100"},
@@ -74,8 +80,7 @@ TEST_F(IniFile, ReadsBySectionAndKeyIgnoringLetterCase) {
       {"PROVEX", "this line is garbage", "(default)"},
       {"Missing", "Lab", "(default)"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(ini::getValue("Siv2000.ini", c.section, c.key, "(default)"), c.value) << c.section << "/" << c.key;
+  expectValues("Siv2000.ini", cases);
   EXPECT_EQ(ini::getValue("NoSuchFile.ini", "PROVEX", "Lab", "dflt"), "dflt");
 }
 
@@ -95,18 +100,13 @@ TEST_F(IniFile, EachLineIsReadInItsOwnEncoding) {
         "Pr_metode=Mengdeprop.blandpr\xC3\xB8ve\n"
         "[SIVRA]\r\n"
         "Eier=Bj\xF8rn\r\n");
-  const struct {
-    const char* section;
-    const char* key;
-    const char* value;
-  } cases[] = {
+  const Lookup cases[] = {
       {"Sæ", "navn", "Bjørn Ås"},
       {"SÆ", "STØRRELSE", "stor"},
       {"PROVEX", "Pr_metode", "Mengdeprop.blandprøve"},
       {"sivra", "Eier", "Bjørn"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(ini::getValue("Siv2000.ini", c.section, c.key, "(default)"), c.value) << c.section << "/" << c.key;
+  expectValues("Siv2000.ini", cases);
 }
 
 // Lines this program does not write stay as they were, for the other program reading them; the
