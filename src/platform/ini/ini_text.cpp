@@ -62,7 +62,7 @@ bool sameName(const Line& l, std::string_view name) {
 }
 
 // A line of the program's (UTF-8, without its line end) in the file's encoding. A line that
-// would not read back as it was from Windows-1252 stays UTF-8: the registry product then reads
+// would not read back as it was from Windows-1252 stays UTF-8: a Windows program then reads
 // that one value wrongly, but no text is lost, neither to '?' nor to a misread.
 std::string encoded(const std::string& utf8, bool cp1252File) {
   if (!cp1252File || !text::fitsCp1252(utf8)) return utf8;
