@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../maintenance/demo_program.h"
 
@@ -32,6 +33,37 @@ class ProgramTest : public ::testing::TestWithParam<l2stest::ScriptBackend> {
     const int code = demo_.runScript(script, env);
     return {code, demo_.transcript()};
   }
+  // The first column of `query` over the imported discharge controls, one text a row.
+  std::vector<std::string> storedDischarges(const char* query) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2((dir_ / "data" / "Utslippskontroll.tps").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_prepare_v2(db, query, -1, &st, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        rows.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+      }
+    } else {
+      ADD_FAILURE() << query << ": " << sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+  }
+  // From the settings window through an import of the demo data to "Avslutt".
+  static constexpr const char* kImportScript =
+      "window \"Innstillinger\"\n"
+      "press ?OK\n"
+      "window P1$APPFRAME\n"
+      "menu \"&Import\"\n"
+      "window \"Import\"\n"
+      "press ?OKBUTTON\n"
+      "dump ?LOC:MELDING_1\n"
+      "press ?CANCELBUTTON\n"
+      "window P1$APPFRAME\n"
+      "menu \"Avslutt\"\n";
   l2stest::DemoProgram demo_{"program", GetParam()};
   const fs::path& dir_ = demo_.dir();
 };
@@ -62,30 +94,39 @@ TEST_P(ProgramTest, ADemoDirectoryStartsTheFrameAndAvsluttStoresTheSettings) {
 // The README's road for a new user: the demo, the frame, the import window, "Start import".
 TEST_P(ProgramTest, AScriptedImportOnTheDemoDataWritesRecords) {
   ASSERT_EQ(demo_.makeDemo(), 0);
-  const auto [code, transcript] = runScript(
-      "window \"Innstillinger\"\n"
-      "press ?OK\n"
-      "window P1$APPFRAME\n"
-      "menu \"&Import\"\n"
-      "window \"Import\"\n"
-      "press ?OKBUTTON\n"
-      "dump ?LOC:MELDING_1\n"
-      "press ?CANCELBUTTON\n"
-      "window P1$APPFRAME\n"
-      "menu \"Avslutt\"\n");
+  const auto [code, transcript] = runScript(kImportScript);
   EXPECT_EQ(code, 0) << transcript;
   EXPECT_NE(transcript.find("dump ?LOC:MELDING_1 \"Ferdig!\""), std::string::npos) << transcript;
 
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2((dir_ / "data" / "Utslippskontroll.tps").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
-            SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM Utslippskontroll", -1, &st, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-  EXPECT_GT(sqlite3_column_int(st, 0), 0);
-  sqlite3_finalize(st);
-  sqlite3_close(db);
+  const std::vector<std::string> count = storedDischarges("SELECT COUNT(*) FROM Utslippskontroll");
+  ASSERT_EQ(count.size(), 1u);
+  EXPECT_GT(std::stoi(count[0]), 0);
   EXPECT_NE(readFile(dir_ / "data" / "Import.Txt").find("Utslippskontroll"), std::string::npos);
+}
+
+// Siv2000.ini is shared with the registry product, which writes Windows-1252 beside this
+// program's UTF-8 lines: "Avslutt" leaves the product's lines as they were, and the import
+// stores the sampling method the file holds, not a misread of it.
+TEST_P(ProgramTest, AvsluttKeepsTheRegistrysWindows1252LinesAndTheImportGetsTheSamplingMethod) {
+  ASSERT_EQ(demo_.makeDemo(), 0);
+  const fs::path file = dir_ / "system" / "Siv2000.ini";
+  std::string own = readFile(file);
+  const std::string provex = "[PROVEX]\n";
+  ASSERT_NE(own.find(provex), std::string::npos) << own;
+  own.insert(own.find(provex) + provex.size(), "Pr_metode=Tidsprop.blandpr\xC3\xB8ve\n");
+  const std::string registry = "[SIVRA]\r\nEier=Bj\xF8rn\r\n\r\n";
+  std::ofstream(file, std::ios::binary) << registry << own;
+
+  const auto [code, transcript] = runScript(kImportScript);
+  EXPECT_EQ(code, 0) << transcript;
+  EXPECT_NE(transcript.find("dump ?LOC:MELDING_1 \"Ferdig!\""), std::string::npos) << transcript;
+
+  const std::string after = readFile(file);
+  EXPECT_TRUE(after.starts_with(registry)) << after;
+  EXPECT_NE(after.find("\nPr_metode=Tidsprop.blandpr\xF8ve\n"), std::string::npos) << after;
+
+  EXPECT_EQ(storedDischarges("SELECT DISTINCT PR_METODE FROM Utslippskontroll"),
+            std::vector<std::string>{"Tidsprop.blandpr\xC3\xB8ve"});
 }
 
 // A dataset name that is not in the list: OK refuses it, and the program keeps working in the

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/ini/ini_text.h"
-#include "platform/text/codepage.h"
 
 namespace ini {
 namespace {
@@ -56,10 +55,11 @@ ReadResult readAll(const fs::path& p) {
   return {std::move(out), ""};
 }
 
-// Settings are UTF-8; older files written by Windows programs are Windows-1252.
-std::string decode(std::string bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
-  if (!text::isValidUtf8(bytes)) return text::fromCp1252(bytes);
+// A UTF-8 byte-order mark, kept in front of the lines.
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+std::string_view withoutBom(std::string_view bytes) {
+  if (bytes.starts_with(kBom)) bytes.remove_prefix(kBom.size());
   return bytes;
 }
 
@@ -166,7 +166,7 @@ std::string readProblem(std::string_view file) { return readAll(resolve(file)).e
 std::string getValue(std::string_view file, std::string_view section, std::string_view key, std::string_view def) {
   const auto read = readAll(resolve(file));
   if (!read.bytes) return std::string(def);
-  const auto value = findValue(decode(*read.bytes), section, key);
+  const auto value = findValue(withoutBom(*read.bytes), section, key);
   if (!value) return std::string(def);
   return cutToLength(*value, kMaxValueLength);
 }
@@ -192,9 +192,11 @@ bool putValues(std::string_view file, const std::vector<Entry>& entries) {
   if (!lock.held()) return false;
   const auto read = readAll(target);
   if (!read.error.empty()) return false;
-  std::string content = read.bytes ? decode(*read.bytes) : std::string();
+  const std::string bytes = read.bytes.value_or("");
+  const std::string_view lines = withoutBom(bytes);
+  std::string content(lines);
   for (const auto& e : entries) content = withValue(content, e.section, e.key, e.value);
-  return replaceFile(target, content);
+  return replaceFile(target, bytes.substr(0, bytes.size() - lines.size()) + content);
 }
 
 }  // namespace ini

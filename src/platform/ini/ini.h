@@ -20,14 +20,16 @@ std::string readProblem(std::string_view file);
 
 // The value of `key` in `section` (names compared ignoring letter case), blanks around it
 // removed, cut to kMaxValueLength; `def` when the file, the section or the key is missing, or
-// the file cannot be read (readProblem says why). A file that is not valid UTF-8 is read as
-// Windows-1252.
+// the file cannot be read (readProblem says why). Each line is read in its own encoding: UTF-8
+// where it is valid UTF-8, else Windows-1252 (a file shared with Windows programs holds both).
 std::string getValue(std::string_view file, std::string_view section, std::string_view key, std::string_view def);
 
-// Writes `key=value` into `section`, keeping every other line as it was; adds a missing
-// section or key, creates a missing file and its directory. The file is replaced atomically,
-// and writers in this process and in others are serialised. False when it could not be written,
-// and when the file is there but cannot be read: writing it then would lose every other line.
+// Writes `key=value` into `section`, keeping every other line byte for byte; adds a missing
+// section or key, creates a missing file and its directory. The line is written in the file's
+// encoding: Windows-1252 when the file holds Windows-1252 text, else UTF-8 (ini_text.h). The
+// file is replaced atomically, and writers in this process and in others are serialised. False
+// when it could not be written, and when the file is there but cannot be read: writing it then
+// would lose every other line.
 bool putValue(std::string_view file, std::string_view section, std::string_view key, std::string_view value);
 
 // Writes several keys, in their order, as putValue does but with one replacement of the

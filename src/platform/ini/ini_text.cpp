@@ -11,8 +11,9 @@ enum class Kind { Blank, Comment, Section, Key, Malformed };
 
 struct Line {
   Kind kind = Kind::Malformed;
-  std::string_view name;       // section or key
-  std::string_view value;      // key lines
+  bool utf8 = true;            // else Windows-1252
+  std::string_view name;       // section or key, in the line's encoding
+  std::string_view value;      // key lines, in the line's encoding
   std::size_t valueStart = 0;  // offset of the value in the line (after blanks following '=')
 };
 
@@ -22,8 +23,11 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// The parts of a line. They are found on the bytes: '[', ']', '=', ';', '#' and blanks are the
+// same bytes in both encodings, and no UTF-8 sequence holds them.
 Line classify(std::string_view raw) {
   Line l;
+  l.utf8 = text::isValidUtf8(raw);
   const std::string_view t = trim(raw);
   if (t.empty()) {
     l.kind = Kind::Blank;
@@ -46,8 +50,25 @@ Line classify(std::string_view raw) {
   return l;
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-  return text::upper1252(text::toCp1252(a)) == text::upper1252(text::toCp1252(b));
+// Part of line l in UTF-8.
+std::string decoded(const Line& l, std::string_view part) {
+  return l.utf8 ? std::string(part) : text::fromCp1252(part);
+}
+
+// Whether line l's name is `name` (UTF-8), compared by Windows-1252 upper case.
+bool sameName(const Line& l, std::string_view name) {
+  return text::upper1252(l.utf8 ? text::toCp1252(l.name) : std::string(l.name)) ==
+         text::upper1252(text::toCp1252(name));
+}
+
+// A line of the program's (UTF-8, without its line end) in the file's encoding. A line that
+// would not read back as it was from Windows-1252 stays UTF-8: a Windows program then reads
+// that one value wrongly, but no text is lost, neither to '?' nor to a misread.
+std::string encoded(const std::string& utf8, bool cp1252File) {
+  if (!cp1252File || !text::fitsCp1252(utf8)) return utf8;
+  std::string bytes = text::toCp1252(utf8);
+  if (bytes != utf8 && text::isValidUtf8(bytes)) return utf8;
+  return bytes;
 }
 
 std::vector<std::string_view> splitLines(std::string_view content) {
@@ -65,6 +86,15 @@ std::vector<std::string_view> splitLines(std::string_view content) {
   return lines;  // content ending in '\n' gives a last empty element
 }
 
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (k) joined += '\n';
+    joined += lines[k];
+  }
+  return joined;
+}
+
 std::string oneLine(std::string_view value) {
   std::string v(value);
   for (char& c : v)
@@ -79,9 +109,9 @@ std::optional<std::string> findValue(std::string_view content, std::string_view 
   for (std::string_view raw : splitLines(content)) {
     const Line l = classify(raw);
     if (l.kind == Kind::Section) {
-      inSection = sameName(l.name, section);
-    } else if (inSection && l.kind == Kind::Key && sameName(l.name, key)) {
-      return std::string(l.value);
+      inSection = sameName(l, section);
+    } else if (inSection && l.kind == Kind::Key && sameName(l, key)) {
+      return decoded(l, l.value);
     }
   }
   return std::nullopt;
@@ -93,6 +123,7 @@ std::string withValue(std::string_view content, std::string_view section, std::s
   const std::string v = oneLine(value);
   const bool crlf = !lines.empty() && !lines.front().empty() && lines.front().back() == '\r';
   const std::string eol = crlf ? "\r" : "";
+  const bool cp1252File = !text::isValidUtf8(content);
 
   std::vector<std::string> out(lines.begin(), lines.end());
   std::optional<std::size_t> sectionEnd;  // index after the first matching section's last line
@@ -101,44 +132,36 @@ std::string withValue(std::string_view content, std::string_view section, std::s
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const Line l = classify(lines[i]);
     if (l.kind == Kind::Section) {
-      inSection = sameName(l.name, section);
+      inSection = sameName(l, section);
       inFirst = inSection && !sectionEnd;
       if (inFirst) sectionEnd = i + 1;
       continue;
     }
     if (!inSection) continue;
-    if (l.kind == Kind::Key && sameName(l.name, key)) {
+    if (l.kind == Kind::Key && sameName(l, key)) {
       const bool cr = !lines[i].empty() && lines[i].back() == '\r';
-      out[i] = std::string(lines[i].substr(0, l.valueStart)) + v + (cr ? "\r" : "");
-      std::string joined;
-      for (std::size_t k = 0; k < out.size(); ++k) {
-        if (k) joined += '\n';
-        joined += out[k];
-      }
-      return joined;
+      out[i] = encoded(decoded(l, lines[i].substr(0, l.valueStart)) + v, cp1252File) + (cr ? "\r" : "");
+      return joinLines(out);
     }
     if (inFirst && l.kind != Kind::Blank) sectionEnd = i + 1;
   }
 
-  const std::string keyLine = std::string(key) + "=" + v + eol;
+  // A last line without its line break gets the file's as a line is added after it.
+  const bool addsAfterLast = !sectionEnd || *sectionEnd == out.size();
+  if (addsAfterLast && !content.empty() && content.back() != '\n' && !out.back().ends_with('\r')) out.back() += eol;
+  const std::string keyLine = encoded(std::string(key) + "=" + v, cp1252File) + eol;
   if (sectionEnd) {
     out.insert(out.begin() + static_cast<std::ptrdiff_t>(*sectionEnd), keyLine);
   } else {
     // A new section at the end, after one blank line.
     if (!out.empty() && out.back().empty()) out.pop_back();
     if (!out.empty() && !trim(out.back()).empty()) out.push_back(eol);
-    out.push_back("[" + std::string(section) + "]" + eol);
+    out.push_back(encoded("[" + std::string(section) + "]", cp1252File) + eol);
     out.push_back(keyLine);
   }
-  std::string joined;
-  for (std::size_t k = 0; k < out.size(); ++k) {
-    if (k) joined += '\n';
-    joined += out[k];
-  }
-  if (!sectionEnd || *sectionEnd == out.size() - 1) {
-    // The added line was last: end the file with a line break.
-    if (!joined.ends_with('\n')) joined += '\n';
-  }
+  std::string joined = joinLines(out);
+  // The added line was last: end the file with a line break.
+  if (addsAfterLast && !joined.ends_with('\n')) joined += '\n';
   return joined;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// The text side of settings files: finding and setting a key in a file's contents (UTF-8).
+// The text side of settings files: finding and setting a key in a file's contents. A file shared
+// with Windows programs holds lines in both encodings, so each line is read on its own: UTF-8
+// where it is valid UTF-8, else Windows-1252. Names and values given and returned are UTF-8.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,9 +13,12 @@ namespace ini {
 // blank are passed over.
 std::optional<std::string> findValue(std::string_view content, std::string_view section, std::string_view key);
 
-// content with key set to value in section; every other line kept byte for byte. A missing
-// key is added after the section's last line, a missing section at the end of the file.
-// Line breaks inside value become blanks, so a value cannot add lines of its own.
+// content with key set to value in section; every other line kept byte for byte, line ends
+// included. A missing key is added after the section's last line, a missing section at the end
+// of the file. A line written is in the file's encoding: Windows-1252 when the file holds
+// Windows-1252 text, else UTF-8; a line that Windows-1252 cannot give back as it was (a character
+// outside it, or bytes that would read as UTF-8) is UTF-8 alone. Line breaks inside value become
+// blanks, so a value cannot add lines of its own.
 std::string withValue(std::string_view content, std::string_view section, std::string_view key, std::string_view value);
 
 // A section or key name that can be written: not empty, no line break, no ']' or '[',

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -39,6 +40,15 @@ class IniFile : public testing::Test {
     ss << in.rdbuf();
     return ss.str();
   }
+  struct Lookup {
+    const char* section;
+    const char* key;
+    const char* value;  // "(default)" when missing
+  };
+  void expectValues(const std::string& name, std::span<const Lookup> cases) {
+    for (const auto& c : cases)
+      EXPECT_EQ(ini::getValue(name, c.section, c.key, "(default)"), c.value) << c.section << "/" << c.key;
+  }
   fs::path dir_;
 };
 
@@ -59,11 +69,7 @@ const char* const kSample =
 
 TEST_F(IniFile, ReadsBySectionAndKeyIgnoringLetterCase) {
   write("Siv2000.ini", kSample);
-  const struct {
-    const char* section;
-    const char* key;
-    const char* value;
-  } cases[] = {
+  const Lookup cases[] = {
       {"PROVEX", "Lab", "NIVA"},
       {"provex", "LAB", "NIVA"},  // the first copy of a section wins
       {"PROVEX", "leverand1", "100"},
@@ -74,19 +80,78 @@ TEST_F(IniFile, ReadsBySectionAndKeyIgnoringLetterCase) {
       {"PROVEX", "this line is garbage", "(default)"},
       {"Missing", "Lab", "(default)"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(ini::getValue("Siv2000.ini", c.section, c.key, "(default)"), c.value) << c.section << "/" << c.key;
+  expectValues("Siv2000.ini", cases);
   EXPECT_EQ(ini::getValue("NoSuchFile.ini", "PROVEX", "Lab", "dflt"), "dflt");
 }
 
-TEST_F(IniFile, CutsOverLongValuesAndReadsWindows1252Files) {
+TEST_F(IniFile, CutsOverLongValues) {
   write("long.ini", "[S]\nk=" + std::string(1500, 'x') + "\n");
   EXPECT_EQ(ini::getValue("long.ini", "S", "k", ""), std::string(ini::kMaxValueLength, 'x'));
+}
 
-  write("old.ini", "[S\xC6]\nNavn=Bj\xF8rn \xC5s\n");  // Windows-1252 bytes
-  EXPECT_EQ(ini::getValue("old.ini", "Sæ", "navn", ""), "Bjørn Ås");
-  ASSERT_TRUE(ini::putValue("old.ini", "SÆ", "Ny", "ø"));
-  EXPECT_EQ(read("old.ini"), "[SÆ]\nNavn=Bjørn Ås\nNy=ø\n");  // rewritten as UTF-8
+// The file is shared with a Windows program that writes Windows-1252, beside this program's
+// UTF-8 lines.
+TEST_F(IniFile, EachLineIsReadInItsOwnEncoding) {
+  write("Siv2000.ini",
+        "[S\xC6]\r\n"
+        "Navn=Bj\xF8rn \xC5s\r\n"
+        "St\xF8rrelse=stor\r\n"
+        "[PROVEX]\n"
+        "Pr_metode=Mengdeprop.blandpr\xC3\xB8ve\n"
+        "[SIVRA]\r\n"
+        "Eier=Bj\xF8rn\r\n");
+  const Lookup cases[] = {
+      {"Sæ", "navn", "Bjørn Ås"},
+      {"SÆ", "STØRRELSE", "stor"},
+      {"PROVEX", "Pr_metode", "Mengdeprop.blandprøve"},
+      {"sivra", "Eier", "Bjørn"},
+  };
+  expectValues("Siv2000.ini", cases);
+}
+
+// Lines this program does not write stay as they were, for the other program reading them; the
+// lines it writes use the encoding the file already has, unless that would change the text.
+TEST_F(IniFile, WritingKeepsOtherLinesByteForByteAndWritesInTheFilesEncoding) {
+  const struct {
+    const char* what;
+    std::string before;
+    std::vector<ini::Entry> entries;
+    std::string after;
+  } cases[] = {
+      {"a Windows-1252 file stays Windows-1252",
+       "[SIVRA]\r\nEier=Bj\xF8rn\r\n[PROVEX]\r\nLab=K1\r\n",
+       {{"PROVEX", "Pr_metode", "Mengdeprop.blandprøve"}, {"PROVEX", "Lab", "Bø"}},
+       "[SIVRA]\r\nEier=Bj\xF8rn\r\n[PROVEX]\r\nLab=B\xF8\r\nPr_metode=Mengdeprop.blandpr\xF8ve\r\n"},
+      {"the program's UTF-8 line in a Windows-1252 file is written in Windows-1252, a UTF-8 line it does not "
+       "write is kept",
+       "; Lagret av Bjørn\n[PROVEX]\nPr_metode=Tidsprop.blandprøve\nPrType=Døgn\n[SIVRA]\r\nEier=Bj\xF8rn\r\n",
+       {{"PROVEX", "Pr_metode", "Tidsprop.blandprøve"}},
+       "; Lagret av Bjørn\n[PROVEX]\nPr_metode=Tidsprop.blandpr\xF8ve\nPrType=Døgn\n[SIVRA]\r\nEier=Bj\xF8rn\r\n"},
+      {"a UTF-8 file stays UTF-8, its byte-order mark kept",
+       "\xEF\xBB\xBF[PROVEX]\r\nLab=Bjørn\r\n",
+       {{"PROVEX", "Pr_takingsted", "Innløp"}},
+       "\xEF\xBB\xBF[PROVEX]\r\nLab=Bjørn\r\nPr_takingsted=Innløp\r\n"},
+      {"a plain ASCII file takes UTF-8",
+       "[PROVEX]\nLab=K1\n",
+       {{"PROVEX", "Pr_takingsted", "Innløp"}},
+       "[PROVEX]\nLab=K1\nPr_takingsted=Innløp\n"},
+      {"a line Windows-1252 cannot give back as it was is UTF-8 alone",
+       "[SIVRA]\r\nEier=Bj\xF8rn\r\n[PROVEX]\r\nN\xE6r=x\r\n",
+       {{"PROVEX", "nær", "Čapek"}, {"PROVEX", "PrType", "Ã¸"}, {"Datasett", "Datasett_navn", "Første"}},
+       "[SIVRA]\r\nEier=Bj\xF8rn\r\n[PROVEX]\r\nNær=Čapek\r\nPrType=Ã¸\r\n\r\n[Datasett]\r\n"
+       "Datasett_navn=F\xF8rste\r\n"},
+      {"each line keeps its own line end; one without gets the file's",
+       "[SIVRA]\r\nEier=Bj\xF8rn\n[PROVEX]\r\nSt\xF8rrelse = 1 \r\nLab=K1",
+       {{"PROVEX", "størrelse", "2"}, {"PROVEX", "Logslett", "0"}},
+       "[SIVRA]\r\nEier=Bj\xF8rn\n[PROVEX]\r\nSt\xF8rrelse = 2\r\nLab=K1\r\nLogslett=0\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("Siv2000.ini", c.before);
+    ASSERT_TRUE(ini::putValues("Siv2000.ini", c.entries));
+    EXPECT_EQ(read("Siv2000.ini"), c.after);
+    for (const auto& e : c.entries) EXPECT_EQ(ini::getValue("Siv2000.ini", e.section, e.key, ""), e.value) << e.key;
+  }
 }
 
 TEST_F(IniFile, WritingKeepsEveryOtherLine) {
