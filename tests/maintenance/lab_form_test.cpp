@@ -296,12 +296,13 @@ TEST_P(LabFormTest, ALaboratoryAnotherToolReplacedInItsRowIsNotFoundAndTheNewOne
                              std::pair{FileId::MapSted, "MapSted"}})
       ASSERT_TRUE(testing_util::poke(path(id), std::string("UPDATE ") + label + " SET LAB = 'NY' WHERE LAB = 'ZZ'"));
     const auto replaced = snapshot();
+    const std::string earlier = transcript.text();
     if (c.button[1] == 'C') {
       ASSERT_TRUE(robot.type("?MAP:LABNAVN", "Min"));
     }
     ASSERT_TRUE(robot.press("?OK"));
     ASSERT_TRUE(robot.answer(c.warning, "Ok")) << transcript.text();
-    EXPECT_TRUE(transcriptHas("Record Not Found")) << transcript.text();
+    EXPECT_NE(transcript.text().find("Record Not Found", earlier.size()), std::string::npos) << transcript.text();
     ASSERT_TRUE(robot.answer("Record Update Error", "No"));
     ASSERT_TRUE(robot.waitClosed(kForm));
     ASSERT_TRUE(robot.window(kList));
