@@ -17,7 +17,8 @@ namespace data {
 bool sameLink(std::string_view a, std::string_view b);
 
 // Delete operations: 0 the record and everything it owns are gone, 1 nothing was deleted
-// (also when the record itself had gone since it was read: kind 17, nothing else touched).
+// (also when the record itself had gone since it was read, or its row holds another record or
+// another code now: kind 17, nothing else touched).
 int DeleteMapLab();
 int DeleteMapLever();
 int DeleteMapParam();

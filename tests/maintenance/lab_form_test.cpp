@@ -271,6 +271,50 @@ TEST_P(LabFormTest, ARecordGoneSinceItWasListedOrOpenedIsNotFoundAndNoClosesTheF
   }
 }
 
+// Another tool deleted the laboratory shown in the form and inserted a new one, which SQLite
+// gave the same row (ZZ was the last row), with ZZ's mappings moved to it: OK finds the shown
+// laboratory gone, and the new one and its mappings stay as the tool left them.
+TEST_P(LabFormTest, ALaboratoryAnotherToolReplacedInItsRowIsNotFoundAndTheNewOneIsLeftAlone) {
+  struct Case {
+    const char* button;
+    const char* warning;
+  };
+  const Case cases[] = {{"?CHANGE", "Update Operation Error"}, {"?DELETE", "Delete Operation Error"}};
+  const auto rowid = [&](const std::string& lab) {
+    const auto r = testing_util::peek(path(FileId::MapLab), "SELECT rowid FROM MapLab WHERE LAB = '" + lab + "'");
+    return r.empty() ? std::string("-") : r[0][0];
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    open(c.button, "ZZ");
+    const std::string row = rowid("ZZ");
+    ASSERT_TRUE(testing_util::poke(path(FileId::MapLab),
+                                   "DELETE FROM MapLab WHERE LAB = 'ZZ';"
+                                   "INSERT INTO MapLab (LAB, LABNAVN) VALUES ('NY', 'Ny lab')"));
+    ASSERT_EQ(rowid("NY"), row) << "the tool's new laboratory takes the deleted one's row";
+    for (auto [id, label] : {std::pair{FileId::MapLever, "MapLever"}, std::pair{FileId::MapParam, "MapParam"},
+                             std::pair{FileId::MapSted, "MapSted"}})
+      ASSERT_TRUE(testing_util::poke(path(id), std::string("UPDATE ") + label + " SET LAB = 'NY' WHERE LAB = 'ZZ'"));
+    const auto replaced = snapshot();
+    const std::string earlier = transcript.text();
+    if (c.button[1] == 'C') {
+      ASSERT_TRUE(robot.type("?MAP:LABNAVN", "Min"));
+    }
+    ASSERT_TRUE(robot.press("?OK"));
+    ASSERT_TRUE(robot.answer(c.warning, "Ok")) << transcript.text();
+    EXPECT_NE(transcript.text().find("Record Not Found", earlier.size()), std::string::npos) << transcript.text();
+    ASSERT_TRUE(robot.answer("Record Update Error", "No"));
+    ASSERT_TRUE(robot.waitClosed(kForm));
+    ASSERT_TRUE(robot.window(kList));
+    EXPECT_EQ(snapshot(), replaced);
+    ASSERT_TRUE(robot.press("?CLOSE"));
+    ASSERT_TRUE(robot.waitEnd());
+    resetTree();
+    ASSERT_TRUE(ui::startProcedure([] { maintenance::LabBrowse(); }));
+    ASSERT_TRUE(robot.window(kList));
+  }
+}
+
 // Another station moved FJL to FJB with its mappings; this user's FJA meets kind 38, is
 // recalled with the ditto key and saved: the mappings follow it from FJB.
 TEST_P(LabFormTest, ACodeRecalledAfterAnotherStationsChangeTakesTheMappingsFromTheStoredCode) {

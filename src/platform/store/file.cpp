@@ -225,6 +225,30 @@ static bool validKey(const FileDef& def, KeyId key) {
   return key.physical() || std::size_t(key.index) < def.keys.size();
 }
 
+// The key that names a record: the primary key, else the first unique one; none (Physical)
+// when the file has no unique key. A row holding other values in it is another record, even at
+// the same rowid: another tool's insert may take the rowid of a record it deleted.
+static KeyId identityKey(const FileDef& def) {
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t i = 0; i < def.keys.size(); ++i)
+      if (def.keys[i].unique && (pass == 1 || def.keys[i].primary)) return KeyId{int(i)};
+  return Physical;
+}
+
+// "(c1 = ?from AND c2 = ?from+1 ...)": the row holds these values in the key, compared as the
+// key compares them; "1" for no key.
+static std::string keyEquals(const FileDef& def, KeyId key, int from) {
+  if (key.physical()) return "1";
+  std::string sql;
+  for (std::size_t i = 0; i < def.keyColumns[std::size_t(key.index)].size(); ++i)
+    sql += (i ? " AND " : "(") + keyExpr(def, key.index, i) + " = ?" + std::to_string(from + int(i));
+  return sql.empty() ? "1" : sql + ")";
+}
+
+static void bindValues(sqlite3_stmt* s, int from, const std::vector<Value>& vals) {
+  for (std::size_t i = 0; i < vals.size(); ++i) bindValue(s, from + int(i), vals[i]);
+}
+
 int FileBase::get(KeyId key) {
   if (!isOpen()) return fail(Err::NotOpen);
   if (key.physical() || !validKey(def_, key)) return fail(Err::RecordNotFound);
@@ -259,12 +283,17 @@ int FileBase::find(KeyId key, bool memos) {
   if (memos)
     for (std::size_t i = 0; i < def_.columns.size(); ++i)
       if (def_.fields[std::size_t(def_.columns[i].field)].type == FieldType::Memo) memoCols.push_back(i);
+  // The values that name the record as stored, for the rewrite or delete that follows.
+  const KeyId id = identityKey(def_);
+  const std::vector<int> noColumns;
+  const std::vector<int>& idCols = id.physical() ? noColumns : def_.keyColumns[std::size_t(id.index)];
   Error err;
   sqlite3_stmt* s = c.cached(
       stmtKey(def_, OpFind, schemaNo, key, false, memos),
       [&] {
         std::string sql = "SELECT rowid, \"_REV\"";
         for (std::size_t i : memoCols) sql += ", " + quoteId(def_.columns[i].name);
+        for (int i : idCols) sql += ", " + quoteId(def_.columns[std::size_t(i)].name);
         return sql + firstEqualSql(def_, schema, key);
       },
       err);
@@ -297,8 +326,11 @@ int FileBase::find(KeyId key, bool memos) {
     }
     st_->watched = st_->watchArmed;
     st_->watchArmed = false;
-    // The key values as the buffer holds them (they equal the stored ones, as the key compares).
+    // The key values as the buffer holds them (they equal the stored ones, as the key compares),
+    // the naming key's as stored.
     rememberWritten(*this, *st_, true);
+    for (std::size_t i = 0; i < idCols.size(); ++i)
+      storedColumnInto(s, int(memoCols.size() + i) + 2, st_->curKey[std::size_t(idCols[i])]);
     return ok();
   }
   if (rc == SQLITE_DONE) return fail(Err::RecordNotFound);
@@ -457,13 +489,25 @@ int FileBase::reget(KeyId key, std::string_view position, bool watchIt) {
   std::string schema;
   int schemaNo = 0;
   Connection& c = FileOps::route(*this, schema, schemaNo);
+  const int revAt = int(cur.vals.size()) + 2;
   Error err;
+  // The row at the rowid, when it still holds the position's key values: a row holding others
+  // is another record by now (gone, 35).
   sqlite3_stmt* s = c.cached(
-      stmtKey(def_, OpReget, schemaNo),
-      [&] { return "SELECT " + selectList(def_) + " FROM " + table(def_, schema) + " WHERE rowid = ?1"; }, err);
+      stmtKey(def_, OpReget, schemaNo, key),
+      [&] {
+        return "SELECT " + selectList(def_) + " FROM " + table(def_, schema) + " WHERE rowid = ?1 AND (" +
+               keyEquals(def_, key, 2) + " OR CAST(\"_REV\" AS INTEGER) > ?" + std::to_string(revAt) + ")";
+      },
+      err);
   if (!s) return FileOps::fail(*this, err);
   StmtReset g{s};
   sqlite3_bind_int64(s, 1, cur.rowid);
+  bindValues(s, 2, cur.vals);
+  // A watched re-read of the record this instance holds also takes it when it was rewritten
+  // since it was read (its revision rose; a rewrite may have changed its key): the caller shows
+  // it before anything is written, and the rewrite that follows is checked again.
+  sqlite3_bind_int64(s, revAt, watchIt && cur.rowid == st_->curRow ? st_->curRev : LLONG_MAX);
   const int rc = sqlite3_step(s);
   if (rc == SQLITE_ROW) {
     loadRow(*this, *st_, s);
@@ -511,16 +555,26 @@ int inWriteTransaction(Connection& c, bool own, Body&& body, Error& err) {
   return 0;
 }
 
-// Whether a row is still there: a watched rewrite that changed nothing failed either because
-// another station rewrote the record (89) or because the record is gone (35).
-bool rowExists(Connection& c, const FileDef& def, const std::string& schema, int schemaNo, long long row) {
+// Whether the record read is still there: a watched rewrite that changed nothing failed
+// either because the record was rewritten since it was read (89: its revision rose, or it keeps
+// its key) or because it is gone (35: no row, or a row holding another record).
+bool sameRecordThere(Connection& c, const FileDef& def, const std::string& schema, int schemaNo, long long row,
+                     const std::vector<Value>& identity, long long rev) {
+  const KeyId id = identityKey(def);
+  const int revAt = int(identity.size()) + 2;
   Error err;
   sqlite3_stmt* s = c.cached(
-      stmtKey(def, OpExists, schemaNo), [&] { return "SELECT 1 FROM " + table(def, schema) + " WHERE rowid = ?1"; },
+      stmtKey(def, OpExists, schemaNo),
+      [&] {
+        return "SELECT 1 FROM " + table(def, schema) + " WHERE rowid = ?1 AND (" + keyEquals(def, id, 2) +
+               " OR CAST(\"_REV\" AS INTEGER) > ?" + std::to_string(revAt) + ")";
+      },
       err);
   if (!s) return true;
   StmtReset g{s};
   sqlite3_bind_int64(s, 1, row);
+  bindValues(s, 2, identity);
+  sqlite3_bind_int64(s, revAt, rev);
   return sqlite3_step(s) != SQLITE_DONE;
 }
 
@@ -582,19 +636,24 @@ int FileBase::put() {
   std::string schema;
   int schemaNo = 0;
   Connection& c = FileOps::route(*this, schema, schemaNo);
-  const std::size_t n = def_.columns.size();
+  const int n = int(def_.columns.size());
   const bool watched = st_->watched;
+  const KeyId id = identityKey(def_);
+  std::vector<Value> identity;
+  keyValuesInto(def_, id, st_->curKey, identity);
+  const int revAt = n + 2 + int(identity.size());
   Error err;
   sqlite3_stmt* s = c.cached(
       stmtKey(def_, OpUpdate, schemaNo, Physical, false, watched),
       [&] {
         std::string sql = "UPDATE " + table(def_, schema) + " SET ";
-        for (std::size_t i = 0; i < n; ++i)
-          sql += quoteId(def_.columns[i].name) + " = ?" + std::to_string(i + 1) + ", ";
+        for (int i = 0; i < n; ++i)
+          sql += quoteId(def_.columns[std::size_t(i)].name) + " = ?" + std::to_string(i + 1) + ", ";
         // A revision another tool wrote as text counts as the number it reads as, and is
         // written back as a number: it never blocks saving.
-        sql += "\"_REV\" = CAST(\"_REV\" AS INTEGER) + 1 WHERE rowid = ?" + std::to_string(n + 1);
-        if (watched) sql += " AND CAST(\"_REV\" AS INTEGER) = ?" + std::to_string(n + 2);
+        sql += "\"_REV\" = CAST(\"_REV\" AS INTEGER) + 1 WHERE rowid = ?" + std::to_string(n + 1) + " AND " +
+               keyEquals(def_, id, n + 2);
+        if (watched) sql += " AND CAST(\"_REV\" AS INTEGER) = ?" + std::to_string(revAt);
         return sql;
       },
       err);
@@ -602,14 +661,16 @@ int FileBase::put() {
   WriteWait w(*st_, c);
   StmtReset g{s};
   bindRecord(*this, st_.get(), s);
-  sqlite3_bind_int64(s, int(n) + 1, st_->curRow);
-  if (st_->watched) sqlite3_bind_int64(s, int(n) + 2, st_->curRev);
+  sqlite3_bind_int64(s, n + 1, st_->curRow);
+  bindValues(s, n + 2, identity);
+  if (watched) sqlite3_bind_int64(s, revAt, st_->curRev);
   const int rc = sqlite3_step(s);
   if (rc != SQLITE_DONE) return FileOps::fail(*this, driverError(c.db(), sqlite3_extended_errcode(c.db())));
   bumpWriteGeneration();
   if (sqlite3_changes(c.db()) == 0)
-    return fail(st_->watched && rowExists(c, def_, schema, schemaNo, st_->curRow) ? Err::ChangedByOther
-                                                                                  : Err::RecordNotFound);
+    return fail(watched && sameRecordThere(c, def_, schema, schemaNo, st_->curRow, identity, st_->curRev)
+                    ? Err::ChangedByOther
+                    : Err::RecordNotFound);
   ++st_->curRev;
   rememberWritten(*this, *st_, true);
   return ok();
@@ -623,6 +684,9 @@ int FileBase::remove() {
   Connection& c = FileOps::route(*this, schema, schemaNo);
   const bool own = &c == st_->conn.get();
   const long long row = st_->curRow;
+  const KeyId id = identityKey(def_);
+  std::vector<Value> identity;
+  keyValuesInto(def_, id, st_->curKey, identity);
   Error err;
   WriteWait w(*st_, c);
   bool gone = false;
@@ -631,11 +695,13 @@ int FileBase::remove() {
       [&]() -> int {
         sqlite3_stmt* s = c.cached(
             stmtKey(def_, OpDelete, schemaNo),
-            [&] { return "DELETE FROM " + table(def_, schema) + " WHERE rowid = ?1"; }, err);
+            [&] { return "DELETE FROM " + table(def_, schema) + " WHERE rowid = ?1 AND " + keyEquals(def_, id, 2); },
+            err);
         if (!s) return err.code;
         {
           StmtReset g{s};
           sqlite3_bind_int64(s, 1, row);
+          bindValues(s, 2, identity);
           const int step = sqlite3_step(s);
           if (step != SQLITE_DONE) {
             err = driverError(c.db(), step);

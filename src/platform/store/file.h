@@ -72,13 +72,18 @@ class FileBase {
 
   // Text (<= 512 characters) for the current record's place in a key: its key values, rowid.
   std::string position(KeyId key) const;
-  // Re-reads the record at a position (by its rowid; 35 when it is gone). `watch` arms change
-  // detection as watch() does.
+  // Re-reads the record at a position: the row at its rowid while that row still holds the
+  // position's key values, else 35 (gone: deleted, or another tool's insert took the rowid).
+  // `watch` arms change detection as watch() does, and also takes the current record when it
+  // was rewritten since it was read (its revision rose), whatever its key holds now.
   int reget(KeyId key, std::string_view position, bool watchIt = false);
   // Arms change detection: the next read remembers the record's version, and the rewrite
   // that follows fails with 89 when another instance rewrote it meanwhile.
   void watch();
 
+  // put() and remove() act on the current record's row only while it still holds the values
+  // the record was read with in the key that names it (the primary key, else the first unique
+  // one), else 35.
   int add();            // the buffer as a new record; it becomes the current record
   int put();            // rewrites the current record from the buffer
   int remove();         // deletes the current record

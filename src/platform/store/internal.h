@@ -121,6 +121,8 @@ struct FileState;
 // record, its key values as stored and the columns kept as stored.
 void loadRow(FileBase& f, FileState& st, sqlite3_stmt* s);
 std::vector<Value> rowValues(const FileDef& def, sqlite3_stmt* s);  // rowid, revision, columns
+// One result column of a statement as stored, with its storage class.
+void storedColumnInto(sqlite3_stmt* s, int column, Value& out);
 void loadValues(FileBase& f, FileState& st, const std::vector<Value>& row);
 // Binds every column from the buffer; for a rewrite (`rewriteOf` the current record's state),
 // a kept column whose buffer value is unchanged is bound as stored.

@@ -255,6 +255,10 @@ std::vector<Value> rowValues(const FileDef& def, sqlite3_stmt* s) {
   return v;
 }
 
+void storedColumnInto(sqlite3_stmt* s, int column, Value& out) {
+  storedValueInto(StmtRow{s}, column - 2, sqlite3_column_type(s, column), out);
+}
+
 void bindRecord(FileBase& f, const FileState* rewriteOf, sqlite3_stmt* s) {
   const FileDef& def = f.def();
   char* base = static_cast<char*>(f.buffer());

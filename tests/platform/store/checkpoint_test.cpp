@@ -82,6 +82,13 @@ TEST_F(CheckpointTest, FindMakesTheRecordCurrentWithoutReadingItsFields) {
   ASSERT_EQ(a.find(CODEKEY, true), 0);
   ASSERT_EQ(a.put(), 0);
   EXPECT_EQ(peek(pa, "SELECT NAME, NOTE FROM Test"), (Rows{{"again", longNote}}));
+
+  // Found by a key that does not name the record, the buffer's code blank: still that record.
+  a.clear();
+  a.rec.NAME = "AGAIN";
+  ASSERT_EQ(a.find(NAMEKEY), 0);
+  EXPECT_EQ(a.remove(), 0);
+  EXPECT_EQ(peek(pa, "SELECT count(*) FROM Test"), (Rows{{"0"}}));
 }
 
 }  // namespace

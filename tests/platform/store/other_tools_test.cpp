@@ -133,6 +133,66 @@ TEST_F(OtherToolsTest, RewriteFailsAfterAnotherToolsUpdateThatLeftTheRevision) {
   }
 }
 
+// The shell works on the record the instance read (C3, the last row) before the instance acts
+// on it by its position or as its current record: it reaches the record only while the row
+// still is that record. The shell's insert after deleting C3 takes C3's rowid.
+TEST_F(OtherToolsTest, ARowTheShellGaveToANewRecordIsNotTheRecordRead) {
+  enum Op { Reget, WatchedReget, Put, WatchedPut, Remove };
+  const char* const ops[] = {"re-read", "watched re-read", "rewrite", "watched rewrite", "delete"};
+  constexpr int gone = store::Err::RecordNotFound, changed = store::Err::ChangedByOther;
+  struct Case {
+    const char* what;
+    const char* sql;
+    int expected[5];  // by Op
+  };
+  const Case cases[] = {
+      {"deleted, a new record in its row",
+       "DELETE FROM Test WHERE CODE = 'C3'; INSERT INTO Test (CODE, NAME) VALUES ('D4', 'Ny')",
+       {gone, gone, gone, gone, gone}},
+      // A watched re-read shows the record rewritten, so the user sees what a rewrite would hit.
+      {"code changed", "UPDATE Test SET CODE = 'C9' WHERE CODE = 'C3'", {gone, 0, gone, changed, gone}},
+      {"name changed", "UPDATE Test SET NAME = 'Annen' WHERE CODE = 'C3'", {0, 0, 0, changed, 0}},
+  };
+  const std::string rows = "SELECT rowid, CODE, NAME, N FROM Test ORDER BY rowid";
+  for (const Case& c : cases)
+    for (int op = Reget; op <= Remove; ++op) {
+      SCOPED_TRACE(std::string(c.what) + ", " + ops[op]);
+      ASSERT_TRUE(poke(path,
+                       "DELETE FROM Test; INSERT INTO Test (rowid, CODE, NAME) VALUES (1, 'A1', 'Navn A1'),"
+                       " (2, 'B2', 'Navn B2'), (3, 'C3', 'Navn C3')"));
+      f.clear();
+      f.rec.CODE = "C3";
+      if (op == WatchedReget || op == WatchedPut) f.watch();
+      ASSERT_EQ(f.get(CODEKEY), 0);
+      const std::string position = f.position(CODEKEY);
+      ASSERT_EQ(shell(path, c.sql), "");
+      ASSERT_EQ(peek(path, "SELECT count(*) FROM Test WHERE rowid = 3"), (Rows{{"1"}}));
+      const Rows left = peek(path, rows);
+      int rc = -1;
+      switch (op) {
+        case Reget:
+        case WatchedReget: rc = f.reget(CODEKEY, position, op == WatchedReget); break;
+        case Put:
+        case WatchedPut:
+          f.rec.N = 7;
+          rc = f.put();
+          break;
+        case Remove: rc = f.remove(); break;
+      }
+      EXPECT_EQ(rc, c.expected[op]);
+      if (rc != 0) {
+        EXPECT_EQ(peek(path, rows), left) << "nothing written";
+      } else if (op == Put) {
+        EXPECT_EQ(peek(path, "SELECT CODE, N FROM Test WHERE rowid = 3"), (Rows{{"C3", "7"}}));
+      } else if (op == Remove) {
+        EXPECT_EQ(peek(path, "SELECT count(*) FROM Test WHERE rowid = 3"), (Rows{{"0"}}));
+      } else {
+        const Rows now = peek(path, "SELECT CODE, NAME FROM Test WHERE rowid = 3");
+        EXPECT_EQ(f.rec.CODE.str() + "/" + f.rec.NAME.str(), now[0][0] + "/" + now[0][1]) << "the row as stored";
+      }
+    }
+}
+
 TEST_F(OtherToolsTest, WalFileIsSwitchedBackToTheRollbackJournal) {
   f.close();
   {
