@@ -1,6 +1,7 @@
 #include "import/window/import_window.h"
 
 #include <atomic>
+#include <fstream>
 
 #include "../../maintenance/window_harness.h"
 #include "../../platform/store/sqlite_peek.h"
@@ -378,6 +379,61 @@ for (const char* button : {"?OKBUTTON", "?IMPORTFILEBUTTON"}) {
 }
 EXPECT_EQ(runs, 0);
 closeWindow();
+}
+
+// A code typed that never was a laboratory's is not reported as changed by another station:
+// the run finds no tables for it, and the file choice has no record to store the file in.
+TEST_P(ImportWindowTest, ALaboratoryCodeThatNeverExistedGoesTheWayOfALaboratoryWithoutTables) {
+  openWindow("");
+  ASSERT_TRUE(robot.type("?THR:LAB", "ZZ"));
+  ASSERT_TRUE(robot.window("Tabell laboratorier"));
+  ASSERT_TRUE(robot.press("?CLOSE"));
+  ASSERT_TRUE(robot.window(kTitle));
+
+  ASSERT_TRUE(robot.press("?OKBUTTON"));
+  ASSERT_TRUE(robot.answer("Advarsel", "Ok")) << transcript.text();
+  EXPECT_TRUE(transcriptHas("Kan ikke åpne")) << transcript.text();
+  ASSERT_TRUE(robot.answer("", "Ok")) << transcript.text();
+  EXPECT_TRUE(transcriptHas("Feil ved åpning av importfiler!")) << transcript.text();
+
+  ASSERT_TRUE(robot.press("?IMPORTFILEBUTTON"));
+  ASSERT_TRUE(robot.file("/lab/zz/RNX20.dbf"));
+  EXPECT_TRUE(transcriptHas("Velg en importfile")) << transcript.text();
+  ASSERT_TRUE(robot.answer("", "Ok")) << transcript.text();
+  EXPECT_TRUE(transcriptHas("Feil ved lagring av standardfile!")) << transcript.text();
+
+  EXPECT_FALSE(transcriptHas("finnes ikke lenger")) << transcript.text();
+  closeWindow();
+}
+
+// A laboratories file that cannot be read is the file's error, not a laboratory gone.
+TEST_P(ImportWindowTest, ALaboratoriesFileThatCannotBeReadIsAFileErrorNotALaboratoryGone) {
+  std::atomic<int> runs{0};
+  import::setImportRunner([&](const import::ImportChoices&, import::ImportRunState&, import::ImportProgress&) {
+    ++runs;
+  });
+  openWindow("K1");
+  {
+    // Damage the pages behind the header, and let readers see the change.
+    std::fstream f(store::resolvePath(data::fileName(data::FileId::MapLab)),
+                   std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096);
+    const std::string junk(4096 * 2, '\x5a');
+    f.write(junk.data(), std::streamsize(junk.size()));
+    f.seekp(24);
+    f.write("\x7f\x7f\x7f\x7f", 4);  // change counter
+  }
+  for (const char* button : {"?OKBUTTON", "?IMPORTFILEBUTTON"}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(robot.press(button));
+    ASSERT_TRUE(robot.answer("Record Retrieval Error", "Ok")) << transcript.text();
+    EXPECT_TRUE(transcriptHas("record from the MapLab file")) << transcript.text();
+    EXPECT_TRUE(transcriptHas("malformed")) << transcript.text();
+    EXPECT_FALSE(transcriptHas("finnes ikke lenger")) << transcript.text();
+    EXPECT_FALSE(transcriptHas("Velg en importfile")) << transcript.text();
+  }
+  EXPECT_EQ(runs, 0);
+  closeWindow();
 }
 
 // The real run over the laboratory's dBase tables, started from the window.
