@@ -1,7 +1,6 @@
 #include "import/window/import_window.h"
 
 #include <atomic>
-#include <fstream>
 
 #include "../../maintenance/window_harness.h"
 #include "../../platform/store/sqlite_peek.h"
@@ -413,16 +412,7 @@ TEST_P(ImportWindowTest, ALaboratoriesFileThatCannotBeReadIsAFileErrorNotALabora
     ++runs;
   });
   openWindow("K1");
-  {
-    // Damage the pages behind the header, and let readers see the change.
-    std::fstream f(store::resolvePath(data::fileName(data::FileId::MapLab)),
-                   std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(4096);
-    const std::string junk(4096 * 2, '\x5a');
-    f.write(junk.data(), std::streamsize(junk.size()));
-    f.seekp(24);
-    f.write("\x7f\x7f\x7f\x7f", 4);  // change counter
-  }
+  testing_util::damagePages(store::resolvePath(data::fileName(data::FileId::MapLab)));
   for (const char* button : {"?OKBUTTON", "?IMPORTFILEBUTTON"}) {
     SCOPED_TRACE(button);
     ASSERT_TRUE(robot.press(button));
