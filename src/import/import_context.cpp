@@ -38,6 +38,15 @@ bool takesFactor(char prtype, const text::Str<20>& target) {
   return target != days && target != water && target != overflow;
 }
 
+bool isDayCount(char prtype, const text::Str<20>& target) {
+  if (prtype == 'S') {
+    const SludgeTarget* t = findSludgeTarget(target.raw());
+    return t && t->conversion == SludgeConversion::DayCount;
+  }
+  static const text::Str<20> days("Ant. Døgn");
+  return target == days;
+}
+
 // The factor of the mapping last read spells no number: the store reads such a text as 0 and
 // names its column. An infinite factor is a number; the value it gives is refused later.
 template <class File>
@@ -85,7 +94,8 @@ const std::vector<ImportContext::ParameterMapping>& ImportContext::parameterMapp
       passedOver_[i] = true;
       continue;
     }
-    mappings_[i].push_back({f.rec, "Leser prøvefile. Analyse: " + text::fromCp1252(f.rec.PARAMLAB.raw())});
+    mappings_[i].push_back({f.rec, "Leser prøvefile. Analyse: " + text::fromCp1252(f.rec.PARAMLAB.raw()),
+                            isDayCount(prtype, f.rec.PARAMSIV)});
   }
   if (rc != 0 && rc != store::Err::NoRecord) readFailed(f);
   return mappings_[i];

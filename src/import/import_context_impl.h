@@ -19,6 +19,8 @@ void forEachResult(ImportContext& ctx, char prtype, F take) {
     if (!std::isfinite(ctx.state.ResultValue)) {
       ctx.problem(
           notAResultLine(ctx.journalText(), text::fromCp1252(m.rec.PARAMLAB.raw()), text::fromCp1252(result->text)));
+      // A number of days refused: the journal's records would rest on the one-day default.
+      if (m.dayCount) ctx.state.DayCountRefused = 1;
       continue;
     }
     take(ctx.thr.MapParam.rec);

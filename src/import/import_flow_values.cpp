@@ -27,9 +27,13 @@ bool TakeDayCount(ImportContext& ctx) {
   if (days < 0 || days > kMaxDayCount) {
     ctx.problem(dayCountOutOfRangeLine(ctx.journalText(), text::fromCp1252(ctx.thr.MapParam.rec.PARAMLAB.trimmedRaw()),
                                        ctx.state.ResultValue));
+    // The journal's records would rest on a count the laboratory did not give: none is stored,
+    // unless a later row gives one that can be taken.
+    ctx.state.DayCountRefused = 1;
     return false;
   }
   ctx.state.DayCount = days;
+  ctx.state.DayCountRefused = 0;
   return true;
 }
 

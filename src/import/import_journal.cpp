@@ -16,6 +16,7 @@ void ImportJournal(ImportContext& ctx) {
     st.WaterQuantity = 0;
     st.OverflowQuantity = 0;
     st.DayCount = 1;
+    st.DayCountRefused = 0;
     ctx.thr.Utslippskontroll.clear();
     ctx.thr.Slamkontroll.clear();
     ImportSamples(ctx);

@@ -16,6 +16,7 @@ struct ImportRunState {
   double WaterQuantity = 0;
   double OverflowQuantity = 0;
   std::int32_t DayCount = 0;
+  std::int32_t DayCountRefused = 0;  // 1: the journal's last "Ant. Døgn" could not be taken
   std::int32_t SampleDate = 0;
   text::Str<32> WaterText;
   text::Str<32> PlaceKey;

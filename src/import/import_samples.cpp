@@ -15,7 +15,8 @@ void ImportSamples(ImportContext& ctx) {
   while (ctx.lab.nextSample(ctx.sample)) {
     if (ctx.sample.JRNLNR != ctx.journal.JRNLNR) break;
     // Journal numbers restart each year: a row of another year belongs to another journal.
-    if (ctx.sample.PAAR != ctx.journal.PAAR) continue;
+    // An export without year codes leaves them blank; such a row belongs to its journal.
+    if (!ctx.sample.PAAR.blank() && ctx.sample.PAAR != ctx.journal.PAAR) continue;
     const text::Date date = sampledDate ? ctx.sample.TATTDATO : ctx.journal.STARTDATO;
     if (date < 0) {
       ctx.problem(notADateLine(ctx.journalText(), sampledDate ? "Tattdato" : "Startdato"));

@@ -27,7 +27,7 @@ void StoreSlamkontroll(ImportContext& ctx);
 // within the LONG range.
 std::int32_t wholeNumber(double value);
 // The current result as the journal's number of days; a count outside 0 to kMaxDayCount is
-// logged as a problem and not taken (false).
+// logged as a problem and not taken (false), and the journal's records are then not stored.
 bool TakeDayCount(ImportContext& ctx);
 // The current result times the mapping's factor; a factor or product that is no finite number
 // is logged as a problem and not taken (false).

@@ -62,6 +62,13 @@ std::string failedStorePrefix(std::string_view kind, std::string_view anleggsnr,
          " Journal: " + trimmed(journal);
 }
 
+std::string periodNotStoredLine(std::string_view kind, std::string_view anleggsnr, text::Date sampleDate,
+                                std::string_view journal, std::string_view reason) {
+  return "IKKE lagret " + std::string(kind) + " - Anlegg: " + trimmed(anleggsnr) +
+         " Prøvedato: " + text::formatLogDate(sampleDate) + " Journal: " + trimmed(journal) + " Feil: " +
+         std::string(reason);
+}
+
 std::string notAResultLine(std::string_view journal, std::string_view code, std::string_view result) {
   return "Ugyldig resultat - Journal: " + trimmed(journal) + " Analyse: " + trimmed(code) +
          " Verdi: " + trimmed(result) + " er ikke lagret!";

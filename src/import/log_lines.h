@@ -8,8 +8,8 @@
 
 namespace import {
 
-// The most days one control period may span (ten years).
-inline constexpr int kMaxDayCount = 3650;
+// The most days one control period may span: from the calendar's first day to its last.
+inline constexpr int kMaxDayCount = text::kLastDate - text::kFirstDate;
 
 std::string missingRequisitionerLine(std::string_view rekv);
 std::string missingPlantLine(std::string_view leverand);
@@ -27,6 +27,9 @@ std::string failedStorePrefix(std::string_view kind, std::string_view anleggsnr,
 // Problems in the laboratory's data, one line per sample and code, naming the journal.
 std::string notAResultLine(std::string_view journal, std::string_view code, std::string_view result);
 std::string dayCountOutOfRangeLine(std::string_view journal, std::string_view code, double days);
+// A record whose period rests on a number of days that cannot name it: not stored.
+std::string periodNotStoredLine(std::string_view kind, std::string_view anleggsnr, text::Date sampleDate,
+                                std::string_view journal, std::string_view reason);
 // A mapping whose factor, or the result times it, is no finite number: the value is not stored.
 std::string notFiniteFactorLine(std::string_view journal, std::string_view code, std::string_view target, double factor,
                                 double result);

@@ -3,6 +3,7 @@
 
 #include "data/default_texts.h"
 #include "import/import_steps.h"
+#include "import/log_lines.h"
 #include "platform/text/date.h"
 
 namespace import {
@@ -15,6 +16,23 @@ std::int32_t periodStart(std::int32_t sampleDate, std::int32_t days) {
   if (d < 0) return 0;
   if (d > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
   return std::int32_t(d);
+}
+
+// Whether the journal's period is the one its number of days names; otherwise the record is
+// logged as not stored. A refused count leaves the one-day default, and a period reaching back
+// before the calendar's first day would be cut: either would store a period nobody gave.
+bool periodStorable(ImportContext& ctx, std::string_view kind) {
+  const auto& st = ctx.state;
+  std::string reason;
+  if (st.DayCountRefused)
+    reason = "ugyldig antall døgn";
+  else if (st.SampleDate != 0 && std::int64_t(st.SampleDate) - st.DayCount < text::kFirstDate)
+    reason = "perioden på " + std::to_string(st.DayCount) + " døgn begynner før 1.01.1801";
+  else
+    return true;
+  ctx.problem(periodNotStoredLine(kind, ctx.thr.MapLever.rec.ANLEGGSNR.str(), st.SampleDate,
+                                  ctx.journalText(), reason));
+  return false;
 }
 
 text::Str<20> journalNumber(const JournalRow& jr) {
@@ -53,7 +71,7 @@ void addOrRewrite(ImportContext& ctx, File& f, store::KeyId key, ControlWriter::
 void StoreUtslippskontroll(ImportContext& ctx) {
   if (!ctx.choices.UTSLKTR) return;
   auto& st = ctx.state;
-  if (st.UtslippskontrollFilled == 0) {
+  if (st.UtslippskontrollFilled == 0 || !periodStorable(ctx, "Utslippskontroll")) {
     ctx.redraw();
     return;
   }
@@ -80,7 +98,7 @@ void StoreUtslippskontroll(ImportContext& ctx) {
 void StoreSlamkontroll(ImportContext& ctx) {
   if (!ctx.choices.SLAMKTR) return;
   auto& st = ctx.state;
-  if (st.SlamkontrollFilled == 0) {
+  if (st.SlamkontrollFilled == 0 || !periodStorable(ctx, "Slamkontroll")) {
     ctx.redraw();
     return;
   }

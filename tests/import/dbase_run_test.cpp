@@ -4,6 +4,7 @@
 
 #include "data/lab/lab_tables.h"
 #include "golden.h"
+#include "one_sample_fixture.h"
 #include "import/run_import.h"
 #include "scenario.h"
 #include "ui_message_double.h"
@@ -28,28 +29,71 @@ class DbaseRunTest : public ScenarioFixture {
     ASSERT_EQ(lab.put(), 0);
   }
 
-  import::ImportChoices choices() const { auto ch = allOn();
-  ch.IMPORTFILE = labDir + "/RNX20.dbf";
-  return ch;
+  import::ImportChoices choices() const {
+    auto ch = allOn();
+    ch.IMPORTFILE = labDir + "/RNX20.dbf";
+    return ch;
+  }
+
+  // Another table set of tests/fixtures/import in place of the main one.
+  void useTables(const std::string& set) {
+    std::filesystem::remove_all(labDir);
+    std::filesystem::copy(std::string(LAB2SIV_FIXTURES) + "/import/" + set, labDir);
+  }
+
+  std::string labDir;
+};
+
+// The same export with and without the samples' year codes: a blank year code belongs to the
+// sample's journal.
+TEST_F(DbaseRunTest, GivesTheRecordsAndLogOfTheGoldenRun) {
+  for (const char* set : {"lab", "lab-without-year"}) {
+    SCOPED_TRACE(set);
+    useTables(set);
+    std::filesystem::remove(logPath());
+    for (store::FileBase* f : {static_cast<store::FileBase*>(&data::thr().Utslippskontroll),
+                               static_cast<store::FileBase*>(&data::thr().Slamkontroll)}) {
+      f->set();
+      while (f->next() == 0) f->remove();
+    }
+    import::RunImport(choices(), state, progress);
+    EXPECT_TRUE(testing_ui::boxes().empty());
+    expectGolden("log.txt", logText());
+    expectGolden("utslippskontroll.txt", [&] {
+      std::string s;
+      for (const auto& r : dumpUtslippskontroll()) s += r + "\n";
+      return s;
+    }());
+    expectGolden("slamkontroll.txt", [&] {
+      std::string s;
+      for (const auto& r : dumpSlamkontroll()) s += r + "\n";
+      return s;
+    }());
+  }
 }
 
-std::string labDir;
-};  // namespace
-
-TEST_F(DbaseRunTest, GivesTheRecordsAndLogOfTheGoldenRun) {
+// "Ant. Døgn" 4000 names a 4000-day period; -5 names none, and the journal's records are not
+// stored on a one-day guess; a later row's count that can be taken is stored.
+TEST_F(DbaseRunTest, ADayCountIsStoredAsThePeriodItNamesOrNotAtAll) {
+  useTables("lab-day-counts");
   import::RunImport(choices(), state, progress);
-  EXPECT_TRUE(testing_ui::boxes().empty());
-  expectGolden("log.txt", logText());
-  expectGolden("utslippskontroll.txt", [&] {
-    std::string s;
-    for (const auto& r : dumpUtslippskontroll()) s += r + "\n";
-    return s;
-  }());
-  expectGolden("slamkontroll.txt", [&] {
-    std::string s;
-    for (const auto& r : dumpSlamkontroll()) s += r + "\n";
-    return s;
-  }());
+  const std::string log = logText();
+  for (const char* line : {
+           "Lagret Utslippskontroll - Periode:  7.06.97 - 20.05.08 Ant. døgn: 4000 Status: Ny",
+           "Ugyldig antall døgn - Journal: 08/0602 Analyse: DG Verdi: -5",
+           "IKKE lagret Utslippskontroll - Anlegg: 010101 Prøvedato: 20.06.08 Journal: 08/0602 Feil: ugyldig antall døgn",
+           "IKKE lagret Slamkontroll - Anlegg: 010101 Prøvedato: 20.06.08 Journal: 08/0602 Feil: ugyldig antall døgn",
+           "Lagret Utslippskontroll - Periode: 17.07.08 - 20.07.08 Ant. døgn:  3 Status: Ny",
+       })
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  const auto discharge = dumpUtslippskontroll();
+  ASSERT_EQ(discharge.size(), 2u) << log;
+  EXPECT_TRUE(hasField(discharge[0], "UTSL_DATO1=1997-06-07")) << discharge[0];
+  EXPECT_TRUE(hasField(discharge[0], "VANNFOERING=2.4675")) << discharge[0];
+  EXPECT_TRUE(hasField(discharge[1], "LAB_JOURNALNR=08/0603")) << discharge[1];
+  EXPECT_TRUE(hasField(discharge[1], "VANNFOERING=20")) << discharge[1];
+  EXPECT_TRUE(dumpSlamkontroll().empty());
+  EXPECT_EQ(state.UtslippskontrollCount, 2);
 }
 
 TEST_F(DbaseRunTest, SecondRunWhileTheTablesAreHeldIsRefused) {

@@ -67,12 +67,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Impossible{"InfiniteResult", "0", "9e999", 0, "Ugyldig resultat - Journal: 08/0124 Analyse: S102 Verdi: 9e999",
                    ""},
+        // A refused number of days stores no record: a one-day period would be a guess.
         Impossible{"InfiniteDays", "9e999", "4", 0, "Ugyldig resultat - Journal: 08/0124 Analyse: S101 Verdi: 9e999",
-                   "DATO1=2008-02-04"},
+                   ""},
         Impossible{"NegativeDays", "-9999", "4", 0, "Ugyldig antall døgn - Journal: 08/0124 Analyse: S101 Verdi: -9999",
-                   "DATO1=2008-02-04"},
-        Impossible{"DaysPastTenYears", "3651", "4", 0, "Ugyldig antall døgn - Journal: 08/0124", "DATO1=2008-02-04"},
+                   ""},
+        Impossible{"DaysBeyondTheCalendar", "3000000", "4", 0,
+                   "IKKE lagret Slamkontroll - Anlegg: 010101 Prøvedato:  5.02.08 Journal: 08/0124 Feil: ugyldig "
+                   "antall døgn",
+                   ""},
+        Impossible{"DaysBeforeTheFirstDate", "80000", "4", 0,
+                   "IKKE lagret Slamkontroll - Anlegg: 010101 Prøvedato:  5.02.08 Journal: 08/0124 Feil: perioden på "
+                   "80000 døgn begynner før 1.01.1801",
+                   ""},
         Impossible{"TenYears", "3650", "4", 0, "", "DATO1=1998-02-07"},
+        Impossible{"PastTenYears", "3651", "4", 0, "", "DATO1=1998-02-06"},
         Impossible{"DateThatIsNoDate", "0", "4", dbase::kNotADate,
                    "Ugyldig dato - Journal: 08/0124 Tattdato er ikke en dato", ""}),
     [](const ::testing::TestParamInfo<Impossible>& i) { return std::string(i.param.name); });

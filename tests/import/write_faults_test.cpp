@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "../platform/store/crash_shim.h"
+#include "../platform/store/sqlite_peek.h"
 #include "file_size_limit.h"
 #include "import/control_writer.h"
 #include "import/run_import.h"
@@ -447,16 +448,7 @@ TEST_F(WriteFaultsTest, ABlobInAMappingsKeyIsReadAsItsTextOrTheMappingIsPassedOv
 }
 
 TEST_F(WriteFaultsTest, AMalformedRegistryFileIsAFileErrorNotAMissingPlant) {
-  // Damage the plant file's pages behind its header, and let readers see the change.
-  const std::string anlegg = path(data::thr().Anlegg);
-  {
-    std::fstream f(anlegg, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(4096);
-    const std::string junk(4096 * 2, '\x5a');
-    f.write(junk.data(), std::streamsize(junk.size()));
-    f.seekp(24);
-    f.write("\x7f\x7f\x7f\x7f", 4);  // change counter
-  }
+  testing_util::damagePages(path(data::thr().Anlegg));
   run(allOn());
   ASSERT_EQ(testing_ui::boxes().size(), 2u);
   EXPECT_EQ(testing_ui::boxes()[0].caption, "Record Retrieval Error");

@@ -20,6 +20,7 @@
 #include "import/window/sample_dates.h"
 #include "maintenance/lists/lab_browse.h"
 #include "maintenance/lists/lever_browse.h"
+#include "platform/store/error.h"
 #include "platform/store/view.h"
 #include "platform/text/picture.h"
 #include "platform/ui/api/dialogs.h"
@@ -113,9 +114,10 @@ class ImportWindowProc : public ImportProgress {
  private:
   void bindControls();
   void lookups();
-  // Reads the laboratory THR:LAB names; false (buffer cleared) when it is not in the file.
-  bool findLab();
-  // findLab(), and when the chosen laboratory is gone a box naming it, ending in `notDone`.
+  // Reads the laboratory THR:LAB names: 0, or the store's error with the buffer cleared.
+  int findLab();
+  // findLab() before the laboratory's record is used: false, after a box, when the file could
+  // not be read, or when the laboratory the window found is gone (the box ends in `notDone`).
   bool labStillThere(const char* notDone);
   void refresh();
   void loadTypes();
@@ -161,6 +163,7 @@ class ImportWindowProc : public ImportProgress {
   ImportRunState state_{};
   std::vector<std::string> types_, places_;
   bool badDate_ = false;  // the last text typed into a date entry was not a date
+  text::Str<4> labFound_;  // the laboratory code last found in MapLab
 };
 
 void ImportWindowProc::bindControls() {
@@ -229,16 +232,17 @@ void ImportWindowProc::lookups() {
   plantName(s_.g.LEVERAND2, lev2_);
 }
 
-bool ImportWindowProc::findLab() {
+int ImportWindowProc::findLab() {
   t_.MapLab.rec.LAB = t_.LAB;
-  if (t_.MapLab.get(data::MapLab::MAPLABKEY) != 0) {
+  if (const int rc = t_.MapLab.get(data::MapLab::MAPLABKEY); rc != 0) {
     t_.MapLab.clear();
-    return false;
+    return rc;
   }
   // The key ignores letter case but the mappings are found by the stored code: "fjl" typed
   // would find the laboratory and then import nothing.
   t_.LAB = t_.MapLab.rec.LAB;
-  return true;
+  labFound_ = t_.LAB;
+  return 0;
 }
 
 void ImportWindowProc::refresh() {
@@ -358,7 +362,16 @@ void ImportWindowProc::chooseImportFile() {
 }
 
 bool ImportWindowProc::labStillThere(const char* notDone) {
-  if (findLab() || t_.LAB.blank()) return true;
+  const int rc = findLab();
+  if (rc == 0 || t_.LAB.blank()) return true;
+  if (rc != store::Err::RecordNotFound) {
+    // The file's own error: whether the laboratory is there is not known.
+    data::ShowWarningText(data::kRecordRetrievalError, t_.MapLab.label());
+    return false;
+  }
+  // A code the window never found goes the way of any laboratory without tables: the run
+  // cannot open them, the file choice cannot store the file.
+  if (text::compareBlankPaddedNoCase(labFound_.raw(), t_.LAB.raw()) != 0) return true;
   // Renamed or deleted by another station since it was chosen: without its record the window
   // would work in no directory at all.
   ui::message("Laboratoriet " + t_.LAB.str() +

@@ -380,6 +380,52 @@ EXPECT_EQ(runs, 0);
 closeWindow();
 }
 
+// A code typed that never was a laboratory's is not reported as changed by another station:
+// the run finds no tables for it, and the file choice has no record to store the file in.
+TEST_P(ImportWindowTest, ALaboratoryCodeThatNeverExistedGoesTheWayOfALaboratoryWithoutTables) {
+  openWindow("");
+  ASSERT_TRUE(robot.type("?THR:LAB", "ZZ"));
+  ASSERT_TRUE(robot.window("Tabell laboratorier"));
+  ASSERT_TRUE(robot.press("?CLOSE"));
+  ASSERT_TRUE(robot.window(kTitle));
+
+  ASSERT_TRUE(robot.press("?OKBUTTON"));
+  ASSERT_TRUE(robot.answer("Advarsel", "Ok")) << transcript.text();
+  EXPECT_TRUE(transcriptHas("Kan ikke åpne")) << transcript.text();
+  ASSERT_TRUE(robot.answer("", "Ok")) << transcript.text();
+  EXPECT_TRUE(transcriptHas("Feil ved åpning av importfiler!")) << transcript.text();
+
+  ASSERT_TRUE(robot.press("?IMPORTFILEBUTTON"));
+  ASSERT_TRUE(robot.file("/lab/zz/RNX20.dbf"));
+  EXPECT_TRUE(transcriptHas("Velg en importfile")) << transcript.text();
+  ASSERT_TRUE(robot.answer("", "Ok")) << transcript.text();
+  EXPECT_TRUE(transcriptHas("Feil ved lagring av standardfile!")) << transcript.text();
+
+  EXPECT_FALSE(transcriptHas("finnes ikke lenger")) << transcript.text();
+  closeWindow();
+}
+
+// A laboratories file that cannot be read is the file's error, not a laboratory gone.
+TEST_P(ImportWindowTest, ALaboratoriesFileThatCannotBeReadIsAFileErrorNotALaboratoryGone) {
+  std::atomic<int> runs{0};
+  import::setImportRunner([&](const import::ImportChoices&, import::ImportRunState&, import::ImportProgress&) {
+    ++runs;
+  });
+  openWindow("K1");
+  testing_util::damagePages(store::resolvePath(data::fileName(data::FileId::MapLab)));
+  for (const char* button : {"?OKBUTTON", "?IMPORTFILEBUTTON"}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(robot.press(button));
+    ASSERT_TRUE(robot.answer("Record Retrieval Error", "Ok")) << transcript.text();
+    EXPECT_TRUE(transcriptHas("record from the MapLab file")) << transcript.text();
+    EXPECT_TRUE(transcriptHas("malformed")) << transcript.text();
+    EXPECT_FALSE(transcriptHas("finnes ikke lenger")) << transcript.text();
+    EXPECT_FALSE(transcriptHas("Velg en importfile")) << transcript.text();
+  }
+  EXPECT_EQ(runs, 0);
+  closeWindow();
+}
+
 // The real run over the laboratory's dBase tables, started from the window.
 TEST_P(ImportWindowTest, StartImportWithoutADoubleRunsTheImportOverTheLabTables) {
   std::filesystem::remove(store::resolvePath(data::fileName(data::FileId::MapLab)));

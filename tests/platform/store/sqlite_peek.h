@@ -2,6 +2,7 @@
 // Reads a database with SQLite directly, as another tool would, bypassing the store.
 #include <sqlite3.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,17 @@ inline bool poke(const std::string& path, const std::string& sql) {
             sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(db);
   return ok;
+}
+
+// Overwrites the pages behind the header with junk and bumps the change counter, so that
+// connections already open read the damage: the next read is "database disk image is malformed".
+inline void damagePages(const std::string& path) {
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(4096);
+  const std::string junk(4096 * 2, '\x5a');
+  f.write(junk.data(), std::streamsize(junk.size()));
+  f.seekp(24);
+  f.write("\x7f\x7f\x7f\x7f", 4);
 }
 
 }  // namespace testing_util
