@@ -2,6 +2,11 @@
 
 #include <atomic>
 
+#ifdef LAB2SIV_TEST_QT_WINDOWS
+#include <QTreeWidget>
+
+#include "platform/ui/qt/page_list.h"
+#endif
 #include "platform/store/paths.h"
 #include "platform/ui/api/window.h"
 #include "sqlite_peek.h"
@@ -250,6 +255,25 @@ TEST_P(LabBrowseTest, ALaboratoryDeletedInAnotherListPassesTheHighlightToTheNext
     ASSERT_TRUE(robot.press("?CLOSE"));
     ASSERT_TRUE(robot.waitEnd());
   }
+}
+
+// The code column shows a code of four characters whole, however wide its letters.
+TEST_P(LabBrowseTest, AFourCharacterCodeShowsWhole) {
+  if (!onQt()) GTEST_SKIP() << "only real widgets cut text";
+#ifdef LAB2SIV_TEST_QT_WINDOWS
+  addLabs({{"NLAB"}, {"WWWW"}, {"ÆØÅM"}});
+  startMaintenance();
+  ui::qt::QtWindow* w = qtWindow(kTitle);
+  ASSERT_NE(w, nullptr);
+  auto* list = dynamic_cast<ui::qt::PageList*>(w->widget("?LIST"));
+  ASSERT_NE(list, nullptr);
+  QTreeWidget* tree = list->tree();
+  ASSERT_EQ(tree->topLevelItemCount(), 3);
+  // What the rows need to show whole, as the view measures them (margins included).
+  EXPECT_GE(tree->columnWidth(0), static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0));
+  ASSERT_TRUE(robot.press("?CLOSE"));
+  ASSERT_TRUE(robot.waitEnd());
+#endif
 }
 
 TEST_P(LabBrowseTest, SettingsOpenOnTheHighlightedLaboratoryWithDischargeTypes) {
