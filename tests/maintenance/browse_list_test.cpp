@@ -315,11 +315,12 @@ TEST_F(BrowseListTest, GainingFocusShowsChangesOfOthers) {
   EXPECT_EQ(host.page, (Strings{"C01", "C02", "C025", "C03", "C04"})) << "the page stays where it was";
   EXPECT_EQ(currentCode(), "C02");
 
+  // The highlighted record has gone: the list finds the one that follows its key.
   src.records.erase("C02");
   list->onGainFocus();
   host.pump(*list);
-  EXPECT_EQ(host.page, (Strings{"C01", "C025", "C03", "C04", "C05"}));
-  EXPECT_EQ(currentCode(), "C05") << "a highlighted record that has gone: the last row";
+  EXPECT_EQ(host.page, (Strings{"C025", "C03", "C04", "C05", "C06"}));
+  EXPECT_EQ(currentCode(), "C025");
 }
 
 }  // namespace

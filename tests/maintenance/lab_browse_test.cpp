@@ -2,6 +2,11 @@
 
 #include <atomic>
 
+#ifdef LAB2SIV_TEST_QT_WINDOWS
+#include <QTreeWidget>
+
+#include "platform/ui/qt/page_list.h"
+#endif
 #include "platform/store/paths.h"
 #include "platform/ui/api/window.h"
 #include "sqlite_peek.h"
@@ -213,6 +218,62 @@ TEST_P(LabBrowseTest, CancellingAFormWindowLeavesPageAndHighlight) {
   EXPECT_EQ(highlighted(kTitle), "L11");
   ASSERT_TRUE(robot.press("?CLOSE"));
   ASSERT_TRUE(robot.waitEnd());
+}
+
+// Two lists are open; the second deletes the laboratory the first highlights. When the first
+// gets the focus back it highlights the laboratory that now follows in code order (letter case
+// ignored, "Ø" after "Z"), so "Endre" opens that one; the last one gone leaves the one above it.
+TEST_P(LabBrowseTest, ALaboratoryDeletedInAnotherListPassesTheHighlightToTheNextOne) {
+  struct Case {
+    const char* deleted;
+    const char* next;
+  } cases[] = {{"ABC", "bbb"}, {"ZZZ", "ØST"}, {"ØST", "ZZZ"}};
+  std::string changed;
+  formDoes([&changed](int request, data::MapLab& f) {
+    if (request == 3) return f.remove() == 0 ? 1 : 2;
+    if (request == 2) changed = f.rec.LAB.str();
+    return 2;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deleted);
+    if (c.deleted != cases[0].deleted) {
+      ASSERT_TRUE(testing_util::poke(store::resolvePath(data::fileName(data::FileId::MapLab)), "DELETE FROM MapLab"));
+    }
+    addLabs({{"AAA"}, {"ABC"}, {"bbb"}, {"ZZZ"}, {"ØST"}});
+    startMaintenance();
+    ASSERT_TRUE(robot.choose("?LIST", c.deleted));
+    startMaintenance();
+    ASSERT_TRUE(robot.choose("?LIST", c.deleted));
+    ASSERT_TRUE(robot.press("?DELETE"));
+    ASSERT_TRUE(robot.press("?CLOSE"));
+    ASSERT_TRUE(robot.window(kTitle));
+    EXPECT_EQ(rows(kTitle).size(), 4u);
+    EXPECT_EQ(highlighted(kTitle), c.next);
+    changed.clear();
+    ASSERT_TRUE(robot.press("?CHANGE"));
+    EXPECT_EQ(changed, c.next);
+    ASSERT_TRUE(robot.press("?CLOSE"));
+    ASSERT_TRUE(robot.waitEnd());
+  }
+}
+
+// The code column shows a code of four characters whole, however wide its letters.
+TEST_P(LabBrowseTest, AFourCharacterCodeShowsWhole) {
+  if (!onQt()) GTEST_SKIP() << "only real widgets cut text";
+#ifdef LAB2SIV_TEST_QT_WINDOWS
+  addLabs({{"NLAB"}, {"WWWW"}, {"ÆØÅM"}});
+  startMaintenance();
+  ui::qt::QtWindow* w = qtWindow(kTitle);
+  ASSERT_NE(w, nullptr);
+  auto* list = dynamic_cast<ui::qt::PageList*>(w->widget("?LIST"));
+  ASSERT_NE(list, nullptr);
+  QTreeWidget* tree = list->tree();
+  ASSERT_EQ(tree->topLevelItemCount(), 3);
+  // What the rows need to show whole, as the view measures them (margins included).
+  EXPECT_GE(tree->columnWidth(0), static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0));
+  ASSERT_TRUE(robot.press("?CLOSE"));
+  ASSERT_TRUE(robot.waitEnd());
+#endif
 }
 
 TEST_P(LabBrowseTest, SettingsOpenOnTheHighlightedLaboratoryWithDischargeTypes) {

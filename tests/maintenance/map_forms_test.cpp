@@ -12,6 +12,7 @@
 #include "maintenance/forms/param_form.h"
 #include "maintenance/forms/sted_form.h"
 #include "platform/store/paths.h"
+#include "platform/text/number.h"
 #include "sqlite_peek.h"
 #include "window_harness.h"
 
@@ -161,7 +162,7 @@ TEST_P(MapFormsTest, AFactorTypedWithACommaOrAPointUnderEitherLocale) {
   };
   const Case cases[] = {{"A1", "0,001", "0,001", "0.001"},
                         {"A2", "2.5", "2,500", "2.5"},
-                        {"A3", "0.0005", "0,001", "0.0005"},
+                        {"A3", "0.0050", "0,005", "0.005"},
                         {"A4", "12,25", "12,250", "12.25"}};
   for (const char* locale : {"C", "nb_NO.UTF-8"}) {
     ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale << " is not installed (scripts/install-deps makes it)";
@@ -314,7 +315,7 @@ TEST_P(MapFormsTest, DuplicatesAreRefusedWithTheirKeyDescriptions) {
 TEST_P(MapFormsTest, AChangedFactorIsRewrittenAndDeleteAsksNothingMore) {
   newParam("KL", "U");
   ASSERT_TRUE(robot.type("?M_P:PARAMLAB", "TP"));
-  ASSERT_TRUE(robot.type("?M_P:FAKTOR", "0,0005"));
+  ASSERT_TRUE(robot.type("?M_P:FAKTOR", "0,125"));
   ASSERT_TRUE(robot.press("?OK"));
   ASSERT_TRUE(finish());
 
@@ -325,17 +326,17 @@ TEST_P(MapFormsTest, AChangedFactorIsRewrittenAndDeleteAsksNothingMore) {
     t.MapParam.rec.PARAMLAB = "TP";
     ASSERT_EQ(t.MapParam.get(data::MapParam::MAPPARAMKEY), 0);
   };
-  // Another target: the factor, shown with three decimals, keeps its fourth.
+  // Another target: the factor stays as stored.
   call(maintenance::ParamForm, 2, "KL", "U", current);
   ASSERT_TRUE(robot.window(kParam));
   EXPECT_EQ(value(kParam, "?ACTIONMESSAGE"), "Posten vil bli endret");
-  EXPECT_EQ(value(kParam, "?M_P:FAKTOR"), "0,001");
+  EXPECT_EQ(value(kParam, "?M_P:FAKTOR"), "0,125");
   ASSERT_TRUE(robot.choose("?M_P:PARAMSIV", "TOT-P"));
   ASSERT_TRUE(robot.press("?OK"));
   ASSERT_TRUE(finish());
   EXPECT_EQ(response, 1);
   EXPECT_EQ(stored(FileId::MapParam, "SELECT PARAMSIV, FAKTOR FROM MapParam"),
-            (testing_util::Rows{{"TOT-P", "0.0005"}}));
+            (testing_util::Rows{{"TOT-P", "0.125"}}));
 
   call(maintenance::ParamForm, 2, "KL", "U", current);
   ASSERT_TRUE(robot.window(kParam));
@@ -354,17 +355,25 @@ TEST_P(MapFormsTest, AChangedFactorIsRewrittenAndDeleteAsksNothingMore) {
   EXPECT_EQ(stored(FileId::MapParam, "SELECT COUNT(*) FROM MapParam"), (testing_util::Rows{{"0"}}));
 }
 
-// The factor is shown and printed through "@n7,3": what it cannot show, or what is not a
-// finite number, never reaches the file; the limits themselves do.
+// The factor is shown and printed through "@n7,3": what it cannot show (beyond its limits, more
+// decimals than it shows), or what is not a finite number, never reaches the file; the limits
+// themselves do. What the form shows is what is stored.
 TEST_P(MapFormsTest, AFactorThePictureCannotShowIsRefusedWithAMessage) {
+  const std::string limits = "Faktoren må ligge mellom -99,999 og 999,999.";
+  const std::string decimals = "Faktoren kan ha høyst tre desimaler.";
   newParam("KL", "U");
   ASSERT_TRUE(robot.type("?M_P:PARAMLAB", "TP"));
-  for (const char* typed : {"123456789", "1e308", "1e309", "inf", "nan", "1000", "-100", "999,9996"}) {
-    SCOPED_TRACE(typed);
-    ASSERT_TRUE(robot.type("?M_P:FAKTOR", typed));
+  const struct {
+    const char* typed;
+    const std::string& why;
+  } typed[] = {{"123456789", limits}, {"1e308", limits},       {"1e309", limits},  {"inf", limits},
+               {"nan", limits},       {"1000", limits},        {"-100", limits},   {"999,9996", limits},
+               {"12,3456", decimals}, {"0,0005", decimals},    {"5e-4", decimals}};
+  for (const auto& c : typed) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(robot.type("?M_P:FAKTOR", c.typed));
     ASSERT_TRUE(robot.answer("Advarsel", "Ok"));
-    EXPECT_TRUE(transcriptHas("\"Faktoren kan ikke lagres: " + std::string(typed) +
-                              "|Faktoren må ligge mellom -99,999 og 999,999.\""));
+    EXPECT_TRUE(transcriptHas("\"Faktoren kan ikke lagres: " + std::string(c.typed) + "|" + c.why + "\""));
     EXPECT_EQ(value(kParam, "?M_P:FAKTOR"), "1,000");
     EXPECT_EQ(focus(kParam), "?M_P:FAKTOR");
   }
@@ -373,27 +382,46 @@ TEST_P(MapFormsTest, AFactorThePictureCannotShowIsRefusedWithAMessage) {
   ASSERT_TRUE(finish());
   EXPECT_EQ(stored(FileId::MapParam, "SELECT FAKTOR FROM MapParam"), (testing_util::Rows{{"-99.999"}}));
 
-  // A factor already in the file that the picture cannot show is refused at OK.
-  call(maintenance::ParamForm, 2, "KL", "U", [](data::ThreadState& t) {
-    t.MapParam.clear();
-    t.MapParam.rec.LAB = "KL";
-    t.MapParam.rec.PRTYPE = "U";
-    t.MapParam.rec.PARAMLAB = "TP";
-    ASSERT_EQ(t.MapParam.get(data::MapParam::MAPPARAMKEY), 0);
-    t.MapParam.rec.FAKTOR = 1e308;
-    ASSERT_EQ(t.MapParam.put(), 0);
-  });
-  ASSERT_TRUE(robot.window(kParam));
-  ASSERT_TRUE(robot.choose("?M_P:PARAMSIV", "TOT-P"));
-  ASSERT_TRUE(robot.press("?OK"));
-  ASSERT_TRUE(robot.answer("Advarsel", "Ok"));
-  EXPECT_TRUE(transcriptHas("\"Faktoren kan ikke lagres: 1e+308|"));
-  EXPECT_EQ(focus(kParam), "?M_P:FAKTOR");
-  ASSERT_TRUE(robot.type("?M_P:FAKTOR", "999,999"));
-  ASSERT_TRUE(robot.press("?OK"));
-  ASSERT_TRUE(finish());
-  EXPECT_EQ(stored(FileId::MapParam, "SELECT PARAMSIV, FAKTOR FROM MapParam"),
-            (testing_util::Rows{{"TOT-P", "999.999"}}));
+  // A factor another tool stored that the picture cannot show: a mapping left as it was closes
+  // with OK and keeps it; a changed one is refused at OK until the factor is one the form shows.
+  const struct {
+    double stored;
+    const char* said;
+    const std::string& why;
+  } kept[] = {{1000, "1000", limits}, {1e308, "1e+308", limits}, {0.0005, "0.0005", decimals}};
+  for (const auto& c : kept) {
+    SCOPED_TRACE(c.said);
+    const auto storedFactor = [&c](data::ThreadState& t) {
+      t.MapParam.clear();
+      t.MapParam.rec.LAB = "KL";
+      t.MapParam.rec.PRTYPE = "U";
+      t.MapParam.rec.PARAMLAB = "TP";
+      ASSERT_EQ(t.MapParam.get(data::MapParam::MAPPARAMKEY), 0);
+      t.MapParam.rec.PARAMSIV = "";
+      t.MapParam.rec.FAKTOR = c.stored;
+      ASSERT_EQ(t.MapParam.put(), 0);
+    };
+    call(maintenance::ParamForm, 2, "KL", "U", storedFactor);
+    ASSERT_TRUE(robot.window(kParam));
+    ASSERT_TRUE(robot.press("?OK"));
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(response, 1);
+    EXPECT_EQ(stored(FileId::MapParam, "SELECT PARAMSIV, FAKTOR = " + text::numberToText(c.stored) + " FROM MapParam"),
+              (testing_util::Rows{{"", "1"}}));
+
+    call(maintenance::ParamForm, 2, "KL", "U", storedFactor);
+    ASSERT_TRUE(robot.window(kParam));
+    ASSERT_TRUE(robot.choose("?M_P:PARAMSIV", "TOT-P"));
+    ASSERT_TRUE(robot.press("?OK"));
+    ASSERT_TRUE(robot.answer("Advarsel", "Ok"));
+    EXPECT_TRUE(transcriptHas("\"Faktoren kan ikke lagres: " + std::string(c.said) + "|" + c.why + "\""));
+    EXPECT_EQ(focus(kParam), "?M_P:FAKTOR");
+    ASSERT_TRUE(robot.type("?M_P:FAKTOR", "999,999"));
+    ASSERT_TRUE(robot.press("?OK"));
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(stored(FileId::MapParam, "SELECT PARAMSIV, FAKTOR FROM MapParam"),
+              (testing_util::Rows{{"TOT-P", "999.999"}}));
+  }
 }
 
 // Codes typed into the look-up combos are stored in Windows-1252 too.

@@ -25,6 +25,7 @@
 #include "platform/ui/qt/qt_backend.h"
 #include "platform/ui/qt/qt_driver.h"
 #include "platform/ui/qt/qt_run.h"
+#include "platform/ui/qt/qt_window.h"
 #endif
 #include "../platform/ui/headless/newest_window.h"
 #include "forward_driver.h"
@@ -215,6 +216,13 @@ class WindowHarness : public ::testing::TestWithParam<ScriptBackend> {
       if (w.title == title && (!newest || w.order > newest->order)) newest = &w;
     return newest;
   }
+#ifdef LAB2SIV_TEST_QT_WINDOWS
+  // The real window with this title on a Qt run (nullptr headless), for what only its widgets
+  // show, such as text cut by a column.
+  ui::qt::QtWindow* qtWindow(const std::string& title) {
+    return qtRun_ ? qtRun_->backend().windowTitled(title) : nullptr;
+  }
+#endif
   bool transcriptHas(const std::string& piece) const { return transcript.text().find(piece) != std::string::npos; }
 
   ui::headless::Transcript transcript;

@@ -12,6 +12,7 @@
 #include "maintenance/forms/update_form_parts.h"
 #include "maintenance/lists/param_siv_list.h"
 #include "platform/text/number.h"
+#include "platform/text/picture.h"
 #include "platform/ui/api/message.h"
 #include "platform/ui/api/picture.h"
 
@@ -27,10 +28,14 @@ using namespace form;
 constexpr const char* kFactorPicture = "@n7,3b";
 
 // The factor is shown, and printed, through its picture: one it cannot show would be stored
-// unseen, and an infinite one turns every imported result into infinity.
+// unseen, and an infinite one turns every imported result into infinity. A number within the
+// limits is refused for its decimals (the picture would show it rounded).
 void sayFactorRefused(const std::string& factor) {
-  ui::message("Faktoren kan ikke lagres: " + factor + "|Faktoren må ligge mellom -99,999 og 999,999.", "Advarsel",
-              ui::Icon::Information);
+  const auto number = text::parseNumber(factor);
+  const bool decimals = number && ui::fitsPicture(kFactorPicture, *number);
+  ui::message("Faktoren kan ikke lagres: " + factor +
+                  (decimals ? "|Faktoren kan ha høyst tre desimaler." : "|Faktoren må ligge mellom -99,999 og 999,999."),
+              "Advarsel", ui::Icon::Information);
 }
 
 class ParamFormImpl : public UpdateForm<Rec> {
@@ -97,10 +102,11 @@ class ParamFormImpl : public UpdateForm<Rec> {
     }
     return refreshOnLookup(win, ev, {"?M_P:PARAMLAB", "?M_P:PARAMSIV"});
   }
-  // A factor read from the file or recalled by the ditto key has not been through the entry.
+  // A factor recalled by the ditto key, or kept from the file in a record the user changed, has
+  // not been through the entry. An unchanged record is not written and not checked.
   bool valid(ui::Window& win) override {
     const double f = file().rec.FAKTOR;
-    if (ui::fitsPicture(kFactorPicture, f)) return true;
+    if (ui::showsExactly(kFactorPicture, f)) return true;
     sayFactorRefused(text::numberToText(f));
     win.select("?M_P:FAKTOR");
     return false;

@@ -137,7 +137,11 @@ void UpdateFormBase::ok() {
 }
 
 void UpdateFormBase::completed() {
-  if ((request_ == Request::Insert || request_ == Request::Change) && (ui::refuseNotCp1252(*win_) || !valid(*win_)))
+  // An unchanged record is not written, so a value the form would not take (one another tool
+  // stored) does not stop it.
+  const bool writes = request_ == Request::Insert || (request_ == Request::Change && s_.changed());
+  if ((request_ == Request::Insert || request_ == Request::Change) &&
+      (ui::refuseNotCp1252(*win_) || (writes && !valid(*win_))))
     return;
   s_.keepDitto();
   if (request_ == Request::Insert) {

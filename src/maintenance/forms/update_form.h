@@ -101,8 +101,8 @@ class UpdateFormBase {
   virtual bool onEvent(ui::Window&, const ui::Event&) { return false; }
   // Every OK, whatever the request (LabForm's GLO:IMPORTFILE).
   virtual void onOk() {}
-  // Insert and change, before the record is stored: false refuses the record (the form has
-  // told the user and put the focus back).
+  // Insert, and a change that is written, before the record is stored: false refuses the record
+  // (the form has told the user and put the focus back). An unchanged record is not checked.
   virtual bool valid(ui::Window&) { return true; }
 
   // The window, while it is open (for hooks).

@@ -147,10 +147,11 @@ void BrowseList::refreshCheck() {
   const bool resetChanged = !first && src_.resetValues() != savedReset_;
   if (first || resetChanged || *pending_) {
     saveReset();
+    bool currentGone = false;
     if (!queue_.empty()) {
       const int sel = host_.selected();
       if (sel >= 1 && sel <= static_cast<int>(queue_.size())) current_ = sel;
-      rereadCurrent();
+      currentGone = !rereadCurrent();
     }
     restart();
     if (first) {
@@ -166,12 +167,14 @@ void BrowseList::refreshCheck() {
       queue_.clear();
       refreshPage(Mode::FromStart);
       postNewSelection();
-    } else if (!queue_.empty()) {
+    } else if (!queue_.empty() && !currentGone) {
       // A forced refresh re-reads the page where it stands, so coming back from a form (or
       // any window) shows others' changes without moving the page or its highlight.
       refreshPage(Mode::CurrentPage);
       postNewSelection();
     } else {
+      // Empty, or the highlighted record has gone (another window deleted it): the buffer holds
+      // its key, so the list finds the record that now follows it in key order.
       locate(false);
     }
     if (!queue_.empty()) copyBackCurrent();
@@ -348,15 +351,17 @@ void BrowseList::onAlertKey(int key, char ch) {
   postNewSelection();
 }
 
-void BrowseList::rereadCurrent() {
-  if (current_ < 1 || current_ > static_cast<int>(queue_.size())) return;
+bool BrowseList::rereadCurrent() {
+  if (current_ < 1 || current_ > static_cast<int>(queue_.size())) return true;
   const BrowseRow& row = queue_[current_ - 1];
   // Gone since the page was read: the buffer shows the row as listed, with no current record,
   // so a change or delete confirmed on it ends as not found.
   if (src_.reread(row.position) != 0) {
     src_.clearBuffer();
     src_.copyBack(row.columns);
+    return false;
   }
+  return true;
 }
 
 void BrowseList::copyBackCurrent() {

@@ -80,7 +80,7 @@ class BrowseList {
   void scroll(Scroll s);
   void locator(char c);
   void callForm(int request);
-  void rereadCurrent();
+  bool rereadCurrent();  // false when the record has gone
   void copyBackCurrent();
   void show();
   void saveReset();

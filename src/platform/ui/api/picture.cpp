@@ -108,7 +108,8 @@ bool parseNumber(std::string_view picture, std::string_view text, double& value)
     if (c == ',') c = '.';
   if (!text::isNumeric(t)) return false;
   const double v = text::toNumber(t);
-  if (!fitsPicture(picture, v)) return false;
+  // More decimals than the picture shows would be kept unseen: what is stored is what is shown.
+  if (!showsExactly(picture, v)) return false;
   value = v;
   return true;
 }
@@ -117,6 +118,16 @@ bool fitsPicture(std::string_view picture, double value) {
   if (!std::isfinite(value)) return false;
   const Pic p = parsePic(picture);
   return p.kind != 'n' || p.width <= 0 || formatNumber(picture, value).size() <= static_cast<std::size_t>(p.width);
+}
+
+bool showsExactly(std::string_view picture, double value) {
+  if (!fitsPicture(picture, value)) return false;
+  if (parsePic(picture).kind != 'n') return true;
+  std::string shown = formatNumber(picture, value);
+  if (shown.empty()) return value == 0;
+  for (char& c : shown)
+    if (c == ',') c = '.';
+  return text::isNumeric(shown) && text::toNumber(shown) == value;
 }
 
 std::string formatText(std::string_view picture, std::string_view text) {

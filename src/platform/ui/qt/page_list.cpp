@@ -16,6 +16,7 @@
 
 #include "platform/ui/qt/dialog_units.h"
 #include "platform/ui/qt/key_codes.h"
+#include "platform/ui/qt/qt_placement.h"
 
 namespace ui::qt {
 namespace {
@@ -70,6 +71,22 @@ class GreyLinesDelegate : public QStyledItemDelegate {
   int greyFrom_;
 };
 
+// The widest value a column's picture lets it hold ("@s4": four characters, "@n7,3": seven),
+// each character as wide as the font's widest capital or digit (digit, for a number); empty
+// without a picture.
+QString widestValue(const std::string& picture, const QFontMetrics& fm) {
+  const int chars = pictureChars(picture);
+  if (chars <= 0) return {};
+  const std::size_t kind = picture.find_first_not_of('@');
+  const bool number = kind != std::string::npos && (picture[kind] == 'n' || picture[kind] == 'N');
+  const QString candidates = number ? QStringLiteral("0123456789")
+                                    : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ\u00C6\u00D8\u00C50123456789");
+  QChar widest = candidates.front();
+  for (const QChar c : candidates)
+    if (fm.horizontalAdvance(c) > fm.horizontalAdvance(widest)) widest = c;
+  return QString(chars, widest);
+}
+
 }  // namespace
 
 PageList::PageList(const ControlDef& def, std::function<void(Event)> sink, QWidget* parent)
@@ -107,14 +124,24 @@ PageList::PageList(const ControlDef& def, std::function<void(Event)> sink, QWidg
   tree_->setHeaderLabels(heads);
   tree_->setHeaderHidden(!anyHeading);
   for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
-    // At least as wide as the caption of the group it starts, so the caption is readable.
     const ColumnDef& col = cols[static_cast<std::size_t>(i)];
-    const int caption =
-        col.group.empty() ? 0
-                          : tree_->header()->fontMetrics().horizontalAdvance(QString::fromUtf8(col.group.c_str())) + 16;
-    tree_->setColumnWidth(i, std::max(du.chars(col.width) + 8, caption));
-    tree_->headerItem()->setTextAlignment(i, alignment(cols[static_cast<std::size_t>(i)].headingAlign));
+    tree_->headerItem()->setTextAlignment(i, alignment(col.headingAlign));
     if (col.greyFromLine > 0) tree_->setItemDelegateForColumn(i, new GreyLinesDelegate(col.greyFromLine, tree_));
+  }
+  {
+    // A column is at least as wide as its heading (with the caption of the group it starts) and
+    // as the widest value its picture lets it hold, measured as the view draws them, so
+    // neither is cut whatever the definition's width in characters.
+    auto* probe = new QTreeWidgetItem(tree_);
+    for (int i = 0; i < static_cast<int>(cols.size()); ++i)
+      probe->setText(i, widestValue(cols[static_cast<std::size_t>(i)].picture, tree_->fontMetrics()));
+    for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
+      const ColumnDef& col = cols[static_cast<std::size_t>(i)];
+      const int heading = anyHeading ? tree_->header()->sectionSizeHint(i) : 0;
+      const int value = col.picture.empty() ? 0 : static_cast<QAbstractItemView*>(tree_)->sizeHintForColumn(i);
+      tree_->setColumnWidth(i, std::max({du.chars(col.width) + 8, heading, value}));
+    }
+    delete probe;
   }
   int fixed = 0;
   while (fixed < static_cast<int>(cols.size()) && cols[static_cast<std::size_t>(fixed)].fixed) ++fixed;

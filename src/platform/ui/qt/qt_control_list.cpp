@@ -2,7 +2,6 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "platform/ui/qt/dialog_units.h"
 #include "platform/ui/qt/page_list.h"
 #include "platform/ui/qt/qt_control.h"
 #include "platform/ui/qt/qt_text.h"
@@ -25,11 +24,11 @@ class ListAdapter : public ControlAdapter {
         },
         parent);
     list_->tree()->setProperty(kIdProp, id_);
-    // Wide enough for its columns; one that scrolls sideways only for those that stay put.
-    const DialogUnits du(parent->font());
+    // Wide enough for its columns as the list made them; one that scrolls sideways only for
+    // those that stay put.
     int width = 0;
-    for (const ColumnDef& col : d.columns)
-      if (!d.hscroll || col.fixed) width += du.chars(col.width) + 8;
+    for (std::size_t i = 0; i < d.columns.size(); ++i)
+      if (!d.hscroll || d.columns[i].fixed) width += list_->tree()->columnWidth(static_cast<int>(i));
     list_->setMinimumWidth(std::max(width + 24, 200));
     return list_;
   }

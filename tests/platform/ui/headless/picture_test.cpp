@@ -63,6 +63,16 @@ TEST(Picture, ReadsTypedTextBackOrRejectsIt) {
       {"@n7,3b", "1e309", false, 0},
       {"", "1e308", true, 1e308},
       {"", "1e309", false, 0},
+      // What is stored is what is shown: more decimals than the picture shows are refused,
+      // trailing zeros are not decimals.
+      {"@n7,3b", "12,3456", false, 0},
+      {"@n7,3b", "0,0005", false, 0},
+      {"@n7,3b", "5e-4", false, 0},
+      {"@n7,3b", "-0,0001", false, 0},
+      {"@n7,3b", "12,3450", true, 12.345},
+      {"@n7,3b", "0,001", true, 0.001},
+      {"n4", "2,5", false, 0},
+      {"n4", "2,0", true, 2},
   };
   for (const Typed& c : cases) {
     double v = -1;

@@ -158,7 +158,7 @@ TEST(HeadlessWindow, ANumberLeftAsShownKeepsTheDecimalsItsPictureHides) {
     const char* typed;  // nullptr: not touched
     double expected;
   };
-  const Case cases[] = {{nullptr, 0.0005}, {"0,0004", 0.0004}, {"2", 2}};
+  const Case cases[] = {{nullptr, 0.0005}, {"0,004", 0.004}, {"2", 2}};
   for (const Case& c : cases) {
     double faktor = 0.0005;
     l2stest::Session s;

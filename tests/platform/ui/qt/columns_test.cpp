@@ -146,6 +146,40 @@ TEST_F(QtTest, ListBoxColumnOfSeveralLinesShowsEachHeadingAndItsGreyLines) {
   }
 }
 
+// A column is at least as wide as the widest value its picture lets it hold and as its heading,
+// whatever width the definition gives it, so neither a code nor a heading is cut.
+TEST_F(QtTest, ListBoxColumnsHoldTheirPicturesWidestValueAndTheirHeading) {
+  WindowDef def;
+  def.title = "Koder";
+  ControlDef list = ctl(ControlKind::List, "?LIST");
+  list.items = 3;
+  list.columns = {{.width = 5, .indent = 2, .heading = "Lab.", .picture = "@s4"},
+                  {.width = 3, .indent = 1, .heading = "Leverandørnummer", .picture = "@s6"},
+                  {.width = 4, .indent = 1, .heading = "Nr", .picture = "@n7,3"},
+                  {.width = 20, .indent = 1, .heading = "Navn", .picture = "@s30"}};
+  def.controls = {list};
+  run().start([&] {
+    Window win(def);
+    win.open();
+    win.setRows("?LIST", {{{"NLAB", "WWWWWW", "-99,999", "Kort"}}, {{"ØÅÆM", "100", "1,5", "Lang"}}});
+    log.add("ready");
+    while (auto ev = win.accept()) {
+    }
+  });
+  qt::QtWindow* w = waitWindow("Koder");
+  ASSERT_TRUE(w && waitSettled("ready"));
+  auto* pl = dynamic_cast<qt::PageList*>(w->widget("?LIST"));
+  ASSERT_TRUE(pl);
+  QTreeWidget* tree = pl->tree();
+  // What the rows need to show whole (the view's own measure, margins included).
+  const auto need = [tree](int c) { return static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(c); };
+  for (int i = 0; i < tree->columnCount(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GE(tree->columnWidth(i), need(i)) << "a value is cut";
+    EXPECT_GE(tree->columnWidth(i), tree->header()->sectionSizeHint(i)) << "the heading is cut";
+  }
+}
+
 TEST_F(QtTest, SpinArrowsTellTheProcedureAtOnce) {
   WindowDef def;
   def.title = "Side";
