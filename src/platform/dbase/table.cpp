@@ -71,8 +71,12 @@ Error readHeader(ReadOnlyFile& file, TableImage& out, bool headerOnly, const std
   std::size_t got = 0;
   if (Error e = file.readAt(0, head.data(), head.size(), got); !e.ok()) return e;
   head.resize(got);
-  if (Error e = TableImage::parse(head, file.size(), out, headerOnly); !e.ok())
-    return makeError(e.code, label + ": " + e.text);
+  if (Error e = TableImage::parse(head, file.size(), out, headerOnly); !e.ok()) {
+    // The file's name goes between the code's text and what is wrong.
+    std::string what = e.text;
+    if (const std::string code = codeText(e.code) + ": "; what.starts_with(code)) what.erase(0, code.size());
+    return makeError(e.code, label + ": " + what);
+  }
   return {};
 }
 
