@@ -1,9 +1,6 @@
 #include "platform/dbase/table.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -120,11 +117,7 @@ Error Table::buildIndex(int index) {
     return fail(makeError(Code::BadKey, "no such index"));
   IndexDef& def = indexes_[static_cast<std::size_t>(index)];
   try {
-    if (open_) {
-      Error e = readKeys(&def);
-      if (!e.ok()) forgetKeys();
-      return fail(e);
-    }
+    if (open_) return fail(readKeys(&def));
     ReadOnlyFile file;
     if (Error e = file.open(resolveName(name_), name_); !e.ok()) return fail(e);
     TableImage header;
@@ -140,11 +133,7 @@ Error Table::buildIndex(int index) {
 
 Error Table::rebuildKeys() {
   try {
-    if (open_) {
-      Error e = readKeys(nullptr);
-      if (!e.ok()) forgetKeys();
-      return fail(e);
-    }
+    if (open_) return fail(readKeys(nullptr));
     ReadOnlyFile file;
     if (Error e = file.open(resolveName(name_), name_); !e.ok()) return fail(e);
     TableImage header;
@@ -267,6 +256,15 @@ Error Table::readKeys(IndexDef* only) {
       def->maps.push_back(map);
     }
   }
+  // From here a failure leaves no index: a half-read one would point at rows it does not have.
+  Error e = scanRows(defs);
+  if (!e.ok()) forgetKeys();
+  return e;
+}
+
+Error Table::scanRows(const std::vector<IndexDef*>& defs) {
+  const TableImage& img = open_->image;
+  const std::uint32_t count = img.recordCount();
   liveRows_.clear();
   for (IndexDef* def : defs) {
     def->keys.clear();

@@ -95,6 +95,7 @@ class Table {
   Error openFile(std::uint8_t mode);
   void forgetKeys();
   Error readKeys(IndexDef* only);
+  Error scanRows(const std::vector<IndexDef*>& defs);
   Error readRow(std::uint32_t row);
   Error readEntry(std::int64_t pos);
   Error outOfMemory(const std::string& what) const;
