@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/dbase/memo_file.h"
 #include "platform/dbase/table.h"
@@ -13,25 +14,33 @@
 
 namespace {
 
-void readEverything(const dbase::TableImage& img) {
+void readEverything(const dbase::TableImage& img, std::string_view bytes) {
   std::string memo;
   const std::uint32_t rows = img.recordCount() < 64 ? img.recordCount() : 64;
   for (std::uint32_t r = 0; r < rows; ++r) {
+    const std::string_view row = bytes.substr(img.rowOffset(r), img.recordLength());
     for (int f = 0; f < static_cast<int>(img.fields().size()); ++f) {
-      (void)img.text(r, f);
-      (void)img.cp1252(r, f);
-      (void)img.number(r, f);
-      (void)img.date(r, f);
-      (void)img.logical(r, f);
-      (void)img.memo(r, f, memo);
+      (void)img.text(row, f);
+      (void)img.cp1252(row, f);
+      (void)img.number(row, f);
+      (void)img.date(row, f);
+      (void)img.logical(row, f);
+      (void)img.memo(row, f, memo);
     }
   }
 }
 
-const std::string& scratchFile() {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("l2s_dbase_fuzz_" + std::to_string(::getpid()) + ".dbf")).string();
-  return path;
+std::string scratchFile(const char* extension) {
+  return (std::filesystem::temp_directory_path() / ("l2s_dbase_fuzz_" + std::to_string(::getpid()) + extension))
+      .string();
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  return true;
 }
 
 }  // namespace
@@ -45,16 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string tableBytes(reinterpret_cast<const char*>(data + 3 + memoLength), size - 3 - memoLength);
 
   dbase::TableImage img;
-  if (dbase::TableImage::parse(tableBytes, img).ok()) {
+  if (dbase::TableImage::parse(tableBytes, tableBytes.size(), img).ok()) {
     dbase::MemoFile memo;
-    if (dbase::MemoFile::parse(memoBytes, kind, memo).ok()) img.attachMemo(std::move(memo));
-    readEverything(img);
+    if (writeFile(scratchFile(".fpt"), memoBytes) && dbase::MemoFile::open(scratchFile(".fpt"), kind, memo).ok())
+      img.attachMemo(std::move(memo));
+    readEverything(img, tableBytes);
     // Keys over the first two columns, through a real open.
-    if (FILE* f = std::fopen(scratchFile().c_str(), "wb")) {
-      std::fwrite(tableBytes.data(), 1, tableBytes.size(), f);
-      std::fclose(f);
+    if (writeFile(scratchFile(".dbf"), tableBytes)) {
       dbase::Table t;
-      t.setName(scratchFile());
+      t.setName(scratchFile(".dbf"));
       std::string expr = "I=C[" + img.fields()[0].name;
       if (img.fields().size() > 1) expr += "+" + img.fields()[1].name;
       const int index = t.declareIndex(expr + "]", (data[0] & 4) != 0);
@@ -67,6 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   dbase::TableImage header;
-  (void)dbase::TableImage::parse(tableBytes, header, true);
+  (void)dbase::TableImage::parse(tableBytes, tableBytes.size(), header, true);
   return 0;
 }

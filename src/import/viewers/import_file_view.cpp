@@ -1,9 +1,13 @@
 #include "import/viewers/import_file_view.h"
 
+#include <algorithm>
+#include <new>
+
 #include "data/default_texts.h"
 #include "data/lab/lab_tables.h"
 #include "data/thread_state.h"
 #include "data/use_counters.h"
+#include "platform/dbase/error.h"
 #include "platform/text/picture.h"
 #include "platform/ui/api/def_builders.h"
 #include "platform/ui/api/dialogs.h"
@@ -54,11 +58,67 @@ std::vector<std::string> pairsOf(const data::lab::R20Record& r) {
   return out;
 }
 
+// A block holds many rows; a row longer than a block gets a block of its own.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+void putLength(std::string& to, std::size_t n) {
+  // One byte below 255, else 255 and four bytes.
+  if (n < 255) {
+    to += static_cast<char>(n);
+    return;
+  }
+  to += '\xFF';
+  for (int i = 0; i < 4; ++i) to += static_cast<char>((n >> (8 * i)) & 0xFF);
+}
+
+std::size_t takeLength(const std::string& from, std::size_t& at) {
+  const auto first = static_cast<unsigned char>(from[at++]);
+  if (first < 255) return first;
+  std::size_t n = 0;
+  for (int i = 0; i < 4; ++i) n |= std::size_t{static_cast<unsigned char>(from[at++])} << (8 * i);
+  return n;
+}
+
 }  // namespace
 
-std::vector<std::vector<std::string>> readImportRows(bool placeBySted, const std::function<void()>& onOtherJournal) {
+void ImportRows::add(const std::vector<std::string>& cells) {
+  std::string packed;
+  putLength(packed, cells.size());
+  for (const auto& c : cells) {
+    putLength(packed, c.size());
+    packed += c;
+  }
+  if (blocks_.empty() || blocks_.back().size() + packed.size() > blocks_.back().capacity()) {
+    blocks_.emplace_back();
+    blocks_.back().reserve(std::max(kBlockBytes, packed.size()));
+  }
+  std::string& block = blocks_.back();
+  starts_.push_back((std::uint64_t{blocks_.size() - 1} << 32) | block.size());
+  block += packed;
+}
+
+std::vector<std::string> ImportRows::row(std::size_t i) const {
+  const std::string& block = blocks_[static_cast<std::size_t>(starts_[i] >> 32)];
+  std::size_t at = static_cast<std::size_t>(starts_[i] & 0xFFFFFFFFu);
+  std::vector<std::string> cells(takeLength(block, at));
+  for (auto& c : cells) {
+    const std::size_t n = takeLength(block, at);
+    c.assign(block, at, n);
+    at += n;
+  }
+  return cells;
+}
+
+void ImportRows::clear() {
+  blocks_.clear();
+  blocks_.shrink_to_fit();
+  starts_.clear();
+  starts_.shrink_to_fit();
+}
+
+ImportRows readImportRows(bool placeBySted, const std::function<void()>& onOtherJournal) {
   auto& t = labTables();
-  std::vector<std::vector<std::string>> rows;
+  ImportRows rows;
   t.RNXJR.clear();
   if (!t.RNXJR.setStart(LabKey::I_RNXJR).ok()) return rows;
   while (t.RNXJR.next().ok()) {
@@ -94,7 +154,7 @@ std::vector<std::vector<std::string>> readImportRows(bool placeBySted, const std
                                    text::formatDate(journal.STARTDATO),
                                    text::formatDate(s.TATTDATO)};
       for (auto& cell : pairsOf(s)) row.push_back(std::move(cell));
-      rows.push_back(std::move(row));
+      rows.add(row);
     }
   }
   return rows;
@@ -149,26 +209,40 @@ void ImportFileView() {
                               data::FileId::MapParam, data::FileId::MapSted};
 
   std::string melding;
-  std::vector<std::vector<std::string>> rows;  // this opening's own rows
+  ImportRows rows;  // this opening's own rows
   ui::Window win(importFileViewDef());
   win.bind("?LOC:MELDING_1", melding);
-  ui::RowPager pager(win, "?LIST1", [&rows](std::size_t i) { return ui::ListRow{rows[i], false}; });
+  ui::RowPager pager(win, "?LIST1", [&rows](std::size_t i) { return ui::ListRow{rows.row(i), false}; });
   win.open();
 
   data::lab::LabTablesHolder holder;
+  bool memoryRanOut = false;
   if (data::lab::OpenLabTables(holder, t.MapLab.rec.DATADIRLAB.str(), shell::globals().IMPORTFILE.str()) != 1) {
     ui::message(data::kLabTablesOpenFailed);
   } else {
     melding = "Leser prøver";
     win.display();
     ui::WaitCursor wait;
-    rows = readImportRows(t.MapLab.rec.STEDKILDE.str() == "Sted", [&] {
-      if (melding.empty()) return;
-      melding.clear();
-      win.display();
-    });
+    try {
+      rows = readImportRows(t.MapLab.rec.STEDKILDE.str() == "Sted", [&] {
+        if (melding.empty()) return;
+        melding.clear();
+        win.display();
+      });
+    } catch (const std::bad_alloc&) {
+      rows.clear();
+      memoryRanOut = true;
+    }
   }
+  const std::string sampleTable = data::lab::labTables().RNX20.diskName();
   data::lab::CloseLabTables(holder);
+  // The sample table cannot be listed for want of memory: told as its open errors are.
+  if (memoryRanOut) {
+    ui::message("Kan ikke åpne: " + sampleTable + "|" +
+                    dbase::makeError(dbase::Code::OutOfMemory, "the list of samples does not fit in memory").text,
+                "Advarsel", ui::Icon::Information, ui::Button::Ok);
+    ui::message(data::kLabTablesOpenFailed);
+  }
   pager.reset(rows.size());
   win.display();
 

@@ -7,6 +7,7 @@ std::string codeText(int code) {
     case Code::Ok: return {};
     case Code::FileMissing: return "File Not Found";
     case Code::AccessDenied: return "Access Denied";
+    case Code::OutOfMemory: return "Not Enough Memory";
     case Code::Locked: return "File Is Locked by Another Process";
     case Code::NoMoreRecords: return "Record Not Available";
     case Code::NotFound: return "Record Not Found";

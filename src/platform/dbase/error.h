@@ -9,6 +9,7 @@ namespace Code {
 inline constexpr int Ok = 0;
 inline constexpr int FileMissing = 2;
 inline constexpr int AccessDenied = 5;
+inline constexpr int OutOfMemory = 8;  // a table's indexes do not fit in memory
 inline constexpr int Locked = 32;
 inline constexpr int NoMoreRecords = 33;
 inline constexpr int NotFound = 35;

@@ -1,5 +1,6 @@
 #include "platform/dbase/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,21 +8,32 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 #include "platform/text/codepage.h"
 
 namespace dbase {
+
+std::string findInFolder(const std::string& dir, const std::function<bool(const std::string&)>& match) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(dir.c_str()), ::closedir);
+  if (!folder) return {};
+  while (const dirent* entry = ::readdir(folder.get())) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != ".." && match(name)) return (std::filesystem::path(dir) / name).string();
+  }
+  return {};
+}
 
 std::string resolveName(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (path.empty() || fs::exists(path, ec)) return path;
   const fs::path p(path);
-  const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  const std::string dir = p.has_parent_path() ? p.parent_path().string() : std::string(".");
   const std::string want = text::upper1252(p.filename().string());
-  for (const auto& entry : fs::directory_iterator(dir, ec))
-    if (text::upper1252(entry.path().filename().string()) == want) return entry.path().string();
-  return path;
+  const std::string found = findInFolder(dir, [&](const std::string& name) { return text::upper1252(name) == want; });
+  return found.empty() ? path : found;
 }
 
 Error openError(int err, const std::string& path) {
@@ -34,33 +46,66 @@ Error openError(int err, const std::string& path) {
   }
 }
 
-Error readAll(int fd, std::string& out, std::size_t limit, const std::string& path) {
-  struct stat st {};
-  if (fstat(fd, &st) != 0) return openError(errno, path);
-  if (!S_ISREG(st.st_mode)) return makeError(Code::InvalidFile, path + " is not a regular file");
-  const auto size = static_cast<std::size_t>(st.st_size);
-  out.resize(size < limit ? size : limit);
-  std::size_t got = 0;
-  while (got < out.size()) {
-    const ssize_t n = pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(got));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return makeError(Code::SystemError, path + ": " + std::strerror(errno));
-    }
-    if (n == 0) break;  // shrank meanwhile
-    got += static_cast<std::size_t>(n);
+ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    size_ = std::exchange(other.size_, 0);
+    device_ = std::exchange(other.device_, 0);
+    inode_ = std::exchange(other.inode_, 0);
+    label_ = std::move(other.label_);
   }
-  out.resize(got);
+  return *this;
+}
+
+Error ReadOnlyFile::open(const std::string& path, const std::string& label) {
+  close();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return openError(errno, label);
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return openError(err, label);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return makeError(Code::InvalidFile, label + " is not a regular file");
+  }
+  fd_ = fd;
+  size_ = static_cast<std::uint64_t>(st.st_size);
+  device_ = static_cast<std::uint64_t>(st.st_dev);
+  inode_ = static_cast<std::uint64_t>(st.st_ino);
+  label_ = label;
   return {};
 }
 
-Error readFile(const std::string& path, std::string& out, std::size_t limit) {
-  // Non-blocking, so that a named pipe is refused by readAll instead of hanging the open.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return openError(errno, path);
-  Error e = readAll(fd, out, limit, path);
-  ::close(fd);
-  return e;
+void ReadOnlyFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  size_ = 0;
+}
+
+Error ReadOnlyFile::readAt(std::uint64_t at, char* out, std::size_t n, std::size_t& got) const {
+  got = 0;
+  if (fd_ < 0) return makeError(Code::NotOpen, label_);
+  while (got < n) {
+    const ssize_t r = pread(fd_, out + got, n - got, static_cast<off_t>(at + got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return makeError(Code::SystemError, label_ + ": " + std::strerror(errno));
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return {};
+}
+
+std::uint64_t physicalMemory() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return UINT64_MAX;
+  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
 }
 
 }  // namespace dbase

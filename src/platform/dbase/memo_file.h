@@ -1,10 +1,10 @@
 #pragma once
-// Memo texts of a .dbt (dBase III and IV) or .fpt (FoxPro) file.
+// Memo texts of a .dbt (dBase III and IV) or .fpt (FoxPro) file, read from the file when asked.
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "platform/dbase/error.h"
+#include "platform/dbase/file_io.h"
 
 namespace dbase {
 
@@ -12,8 +12,9 @@ class MemoFile {
  public:
   enum class Kind { None, Dbt3, Dbt4, Fpt };
 
-  // Reads the memo header; `kind` says how the table's version names the format.
-  static Error parse(std::string bytes, Kind kind, MemoFile& out);
+  // Opens the memo file and reads its header; `kind` says how the table's version names the
+  // format.
+  static Error open(const std::string& path, Kind kind, MemoFile& out);
 
   bool present() const { return kind_ != Kind::None; }
   // The bytes of memo block `block` (code page of the table). 36 for a pointer outside the
@@ -21,7 +22,9 @@ class MemoFile {
   Error read(std::uint32_t block, std::string& out) const;
 
  private:
-  std::string bytes_;
+  Error readToEndMark(std::uint64_t at, std::string& out) const;
+
+  ReadOnlyFile file_;
   Kind kind_ = Kind::None;
   std::uint32_t blockSize_ = 512;
 };

@@ -1,14 +1,12 @@
 #include "platform/dbase/table.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "platform/dbase/file_io.h"
 #include "platform/dbase/key_expression.h"
@@ -39,9 +37,54 @@ struct Table::Cursor {
   std::uint32_t row = 0;
 };
 
+// What an open table holds besides its indexes.
+struct Table::Open {
+  ReadOnlyFile file;  // holds the OS lock while open
+  bool registered = false;
+  TableImage image;
+  Error memoError;
+  // Rows from the last read of the file, so that a walk in file order reads it a block at a
+  // time; `row` views the current row in it.
+  std::string block;
+  std::uint32_t blockFirst = 0;
+  std::uint32_t blockRows = 0;
+  std::string_view row;
+
+  ~Open() {
+    if (registered) unregisterOpenFile(file.device(), file.inode());
+  }
+};
+
 namespace {
+
+// The header is at most 65535 bytes; one more reaches the first row's flag.
 constexpr std::size_t kHeaderReadLimit = 65536 + 32;
+constexpr std::size_t kScanBytes = std::size_t{1} << 20;
+constexpr std::size_t kBlockBytes = 4096;
+
+// The header and field descriptors of the file at `path`, checked against its size.
+Error readHeader(ReadOnlyFile& file, TableImage& out, bool headerOnly, const std::string& label) {
+  std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(file.size(), kHeaderReadLimit)), '\0');
+  std::size_t got = 0;
+  if (Error e = file.readAt(0, head.data(), head.size(), got); !e.ok()) return e;
+  head.resize(got);
+  if (Error e = TableImage::parse(head, file.size(), out, headerOnly); !e.ok()) {
+    // The file's name goes between the code's text and what is wrong.
+    std::string what = e.text;
+    if (const std::string code = codeText(e.code) + ": "; what.starts_with(code)) what.erase(0, code.size());
+    return makeError(e.code, label + ": " + what);
+  }
+  return {};
 }
+
+Error madeShorter(const std::string& name, std::uint64_t record) {
+  return makeError(Code::InvalidFile,
+                   name + ": record " + std::to_string(record) + " is past the end: the file was made shorter while open");
+}
+
+std::string megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
+
+}  // namespace
 
 Table::Table() : cursor_(std::make_unique<Cursor>()) {}
 Table::~Table() { close(); }
@@ -49,6 +92,10 @@ Table::~Table() { close(); }
 Error Table::fail(Error e) const {
   lastError_ = e;
   return e;
+}
+
+Error Table::outOfMemory(const std::string& what) const {
+  return makeError(Code::OutOfMemory, name_ + ": memory ran out while " + what);
 }
 
 void Table::setName(std::string path) { name_ = std::move(path); }
@@ -68,171 +115,232 @@ int Table::declareIndex(std::string_view externalName, bool noCase) {
 Error Table::buildIndex(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= indexes_.size())
     return fail(makeError(Code::BadKey, "no such index"));
-  if (image_) return fail(buildEntries(indexes_[static_cast<std::size_t>(index)]));
-  std::string bytes;
-  if (Error e = readFile(resolveName(name_), bytes, kHeaderReadLimit); !e.ok()) return fail(e);
-  TableImage header;
-  if (Error e = TableImage::parse(std::move(bytes), header, true); !e.ok())
-    return fail(makeError(e.code, name_ + ": " + e.text));
-  for (const auto& c : indexes_[static_cast<std::size_t>(index)].expr.components)
-    if (header.fieldIndex(c.field) < 0)
-      return fail(
-          makeError(Code::BadKey, indexes_[static_cast<std::size_t>(index)].external + ": no field " + c.field));
-  return fail({});
+  IndexDef& def = indexes_[static_cast<std::size_t>(index)];
+  try {
+    if (open_) return fail(readKeys(&def));
+    ReadOnlyFile file;
+    if (Error e = file.open(resolveName(name_), name_); !e.ok()) return fail(e);
+    TableImage header;
+    if (Error e = readHeader(file, header, true, name_); !e.ok()) return fail(e);
+    for (const auto& c : def.expr.components)
+      if (header.fieldIndex(c.field) < 0) return fail(makeError(Code::BadKey, def.external + ": no field " + c.field));
+    return fail({});
+  } catch (const std::bad_alloc&) {
+    forgetKeys();
+    return fail(outOfMemory("building " + def.external));
+  }
 }
 
 Error Table::rebuildKeys() {
-  if (image_) {
-    for (auto& def : indexes_)
-      if (Error e = buildEntries(def); !e.ok()) return fail(e);
-    return fail({});
+  try {
+    if (open_) return fail(readKeys(nullptr));
+    ReadOnlyFile file;
+    if (Error e = file.open(resolveName(name_), name_); !e.ok()) return fail(e);
+    TableImage header;
+    return fail(readHeader(file, header, true, name_));
+  } catch (const std::bad_alloc&) {
+    forgetKeys();
+    return fail(outOfMemory("rebuilding the keys"));
   }
-  std::string bytes;
-  if (Error e = readFile(resolveName(name_), bytes, kHeaderReadLimit); !e.ok()) return fail(e);
-  TableImage header;
-  return fail(TableImage::parse(std::move(bytes), header, true));
 }
 
 Error Table::open(std::uint8_t mode) {
-  if (image_) return fail(makeError(Code::AlreadyOpen, name_));
-  const std::string path = resolveName(name_);
-  // Non-blocking: a named pipe in the table's place must be refused, not waited on.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return fail(openError(errno, name_));
-  struct stat st {};
-  if (fstat(fd, &st) != 0) {
-    const int err = errno;
-    ::close(fd);
-    return fail(openError(err, name_));
+  if (open_) return fail(makeError(Code::AlreadyOpen, name_));
+  try {
+    return fail(openFile(mode));
+  } catch (const std::bad_alloc&) {
+    close();
+    return fail(outOfMemory("the table was read"));
   }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return fail(makeError(Code::InvalidFile, name_ + " is not a regular file"));
-  }
-  const auto dev = static_cast<std::uint64_t>(st.st_dev);
-  const auto ino = static_cast<std::uint64_t>(st.st_ino);
-  if (!registerOpenFile(dev, ino)) {
-    ::close(fd);
-    return fail(makeError(Code::AlreadyOpen, name_));
-  }
-  auto undo = [&](Error e) {
-    unregisterOpenFile(dev, ino);
-    ::close(fd);
-    return fail(e);
-  };
-  const int share = mode & 0xF0;
-  const int lockOp = share == 0x10 || share == 0x30 ? LOCK_EX : share == 0x20 ? LOCK_SH : 0;
-  if (lockOp != 0 && flock(fd, lockOp | LOCK_NB) != 0) {
-    const int err = errno;
-    return undo(err == EWOULDBLOCK ? makeError(Code::Locked, name_) : openError(err, name_));
-  }
-  std::string bytes;
-  if (Error e = readAll(fd, bytes, static_cast<std::size_t>(-1), name_); !e.ok()) return undo(e);
-  auto image = std::make_unique<TableImage>();
-  if (Error e = TableImage::parse(std::move(bytes), *image); !e.ok())
-    return undo(makeError(e.code, name_ + ": " + e.text));
-
-  memoError_ = {};
-  if (image->hasMemoFields()) {
-    const std::string memoPath = findMemoFile(path);
-    if (!memoPath.empty()) {
-      std::string memoBytes;
-      MemoFile memo;
-      const bool fpt = text::upper1252(memoPath).ends_with(".FPT");
-      const auto kind = fpt                                                      ? MemoFile::Kind::Fpt
-                        : (image->version() == 0x83 || image->version() == 0x03) ? MemoFile::Kind::Dbt3
-                                                                                 : MemoFile::Kind::Dbt4;
-      memoError_ = readFile(memoPath, memoBytes, static_cast<std::size_t>(-1));
-      if (memoError_.ok()) memoError_ = MemoFile::parse(std::move(memoBytes), kind, memo);
-      if (memoError_.ok()) image->attachMemo(std::move(memo));
-    }
-  }
-
-  liveRows_.clear();
-  liveRows_.reserve(image->recordCount());
-  for (std::uint32_t r = 0; r < image->recordCount(); ++r)
-    if (!image->deleted(r)) liveRows_.push_back(r);
-
-  image_ = std::move(image);
-  for (auto& def : indexes_) {
-    if (Error e = buildEntries(def); !e.ok()) {
-      image_.reset();
-      liveRows_.clear();
-      return undo(e);
-    }
-  }
-  lockFd_ = fd;
-  fileId_[0] = dev;
-  fileId_[1] = ino;
-  *cursor_ = Cursor{};
-  return fail({});
 }
 
-void Table::close() {
-  if (!image_) return;
-  image_.reset();
+Error Table::openFile(std::uint8_t mode) {
+  auto o = std::make_unique<Open>();
+  const std::string path = resolveName(name_);
+  if (Error e = o->file.open(path, name_); !e.ok()) return e;
+  if (!registerOpenFile(o->file.device(), o->file.inode())) return makeError(Code::AlreadyOpen, name_);
+  o->registered = true;
+  const int share = mode & 0xF0;
+  const int lockOp = share == 0x10 || share == 0x30 ? LOCK_EX : share == 0x20 ? LOCK_SH : 0;
+  if (lockOp != 0 && flock(o->file.fd(), lockOp | LOCK_NB) != 0) {
+    const int err = errno;
+    return err == EWOULDBLOCK ? makeError(Code::Locked, name_) : openError(err, name_);
+  }
+  if (Error e = readHeader(o->file, o->image, false, name_); !e.ok()) return e;
+
+  if (o->image.hasMemoFields()) {
+    const std::string memoPath = findMemoFile(path);
+    if (!memoPath.empty()) {
+      const bool fpt = text::upper1252(memoPath).ends_with(".FPT");
+      const std::uint8_t v = o->image.version();
+      const auto kind = fpt                        ? MemoFile::Kind::Fpt
+                        : (v == 0x83 || v == 0x03) ? MemoFile::Kind::Dbt3
+                                                   : MemoFile::Kind::Dbt4;
+      MemoFile memo;
+      o->memoError = MemoFile::open(memoPath, kind, memo);
+      if (o->memoError.ok()) o->image.attachMemo(std::move(memo));
+    }
+  }
+  const std::uint32_t length = o->image.recordLength();
+  o->block.assign(std::max<std::size_t>(1, kBlockBytes / length) * length, ' ');
+
+  open_ = std::move(o);
+  *cursor_ = Cursor{};
+  if (Error e = readKeys(nullptr); !e.ok()) {
+    close();
+    return e;
+  }
+  return {};
+}
+
+void Table::forgetKeys() {
   liveRows_.clear();
+  liveRows_.shrink_to_fit();
   for (auto& def : indexes_) {
     def.keys.clear();
     def.keys.shrink_to_fit();
     def.entries.clear();
     def.entries.shrink_to_fit();
   }
-  unregisterOpenFile(fileId_[0], fileId_[1]);
-  ::close(lockFd_);  // releases the lock
-  lockFd_ = -1;
+}
+
+void Table::close() {
+  if (!open_) return;
+  forgetKeys();
+  open_.reset();  // releases the lock and the register's entry
   *cursor_ = Cursor{};
 }
 
-Error Table::buildEntries(IndexDef& def) const {
-  const TableImage& img = *image_;
-  def.fields.clear();
-  def.widths.clear();
-  def.maps.clear();
-  def.keyLength = 0;
-  for (const auto& c : def.expr.components) {
-    const int f = img.fieldIndex(c.field);
-    if (f < 0) return makeError(Code::BadKey, def.external + ": no field " + c.field + " in " + name_);
-    def.fields.push_back(f);
-    def.widths.push_back(img.fields()[static_cast<std::size_t>(f)].length);
-    def.keyLength += img.fields()[static_cast<std::size_t>(f)].length;
-    std::array<unsigned char, 256> map{};
-    for (int b = 0; b < 256; ++b) {
-      unsigned char k = b == 0 ? ' ' : img.codePage().cp1252[static_cast<std::size_t>(b)];
-      if (def.noCase || c.upper) k = text::upper1252(k);
-      map[static_cast<std::size_t>(b)] = k;
-    }
-    def.maps.push_back(map);
-  }
-  const std::size_t n = liveRows_.size();
-  def.keys.assign(n * def.keyLength, ' ');
-  char* out = def.keys.data();
-  for (std::uint32_t row : liveRows_) {
-    for (std::size_t c = 0; c < def.fields.size(); ++c) {
-      const std::string_view v = img.raw(row, def.fields[c]);
-      const auto& map = def.maps[c];
-      for (char ch : v) *out++ = static_cast<char>(map[static_cast<unsigned char>(ch)]);
+// One pass over the rows in file order finds the live rows and the keys of every index (or
+// of `only`). The memory the indexes will take is known from the header: a table whose
+// indexes could never fit fails before anything is taken.
+Error Table::readKeys(IndexDef* only) {
+  const TableImage& img = open_->image;
+  std::vector<IndexDef*> defs;
+  for (auto& def : indexes_)
+    if (only == nullptr || only == &def) defs.push_back(&def);
+
+  // Checked before anything changes, so a refusal leaves the indexes as they were.
+  std::uint64_t perRow = sizeof(std::uint32_t);
+  for (const IndexDef* def : defs) {
+    perRow += sizeof(std::uint32_t);
+    for (const auto& c : def->expr.components) {
+      const int f = img.fieldIndex(c.field);
+      if (f < 0) return makeError(Code::BadKey, def->external + ": no field " + c.field + " in " + name_);
+      perRow += img.fields()[static_cast<std::size_t>(f)].length;
     }
   }
-  def.entries.resize(n);
-  for (std::uint32_t i = 0; i < n; ++i) def.entries[i] = i;
-  const char* keys = def.keys.data();
-  const std::size_t len = def.keyLength;
-  // Stable, so equal keys keep the file's row order.
-  std::stable_sort(def.entries.begin(), def.entries.end(), [keys, len](std::uint32_t a, std::uint32_t b) {
-    return std::memcmp(keys + std::size_t{a} * len, keys + std::size_t{b} * len, len) < 0;
-  });
+  const std::uint32_t count = img.recordCount();
+  const std::uint64_t need = perRow * count;
+  if (need > physicalMemory())
+    return makeError(Code::OutOfMemory, name_ + ": " + std::to_string(count) + " records need " + megabytes(need) +
+                                            " for the indexes, the machine has " + megabytes(physicalMemory()));
+
+  for (IndexDef* def : defs) {
+    def->fields.clear();
+    def->widths.clear();
+    def->maps.clear();
+    def->keyLength = 0;
+    for (const auto& c : def->expr.components) {
+      const int f = img.fieldIndex(c.field);
+      const std::uint32_t width = img.fields()[static_cast<std::size_t>(f)].length;
+      def->fields.push_back(f);
+      def->widths.push_back(width);
+      def->keyLength += width;
+      std::array<unsigned char, 256> map{};
+      for (int b = 0; b < 256; ++b) {
+        unsigned char k = b == 0 ? ' ' : img.codePage().cp1252[static_cast<std::size_t>(b)];
+        if (def->noCase || c.upper) k = text::upper1252(k);
+        map[static_cast<std::size_t>(b)] = k;
+      }
+      def->maps.push_back(map);
+    }
+  }
+  // From here a failure leaves no index: a half-read one would point at rows it does not have.
+  Error e = scanRows(defs);
+  if (!e.ok()) forgetKeys();
+  return e;
+}
+
+Error Table::scanRows(const std::vector<IndexDef*>& defs) {
+  const TableImage& img = open_->image;
+  const std::uint32_t count = img.recordCount();
+  liveRows_.clear();
+  for (IndexDef* def : defs) {
+    def->keys.clear();
+    def->entries.clear();
+  }
+  const std::uint32_t length = img.recordLength();
+  const std::uint32_t perChunk = static_cast<std::uint32_t>(std::max<std::size_t>(1, kScanBytes / length));
+  std::string chunk(std::size_t{std::min(perChunk, std::max<std::uint32_t>(count, 1))} * length, ' ');
+  for (std::uint32_t first = 0; first < count;) {
+    const std::uint32_t n = std::min(perChunk, count - first);
+    std::size_t got = 0;
+    if (Error e = open_->file.readAt(img.rowOffset(first), chunk.data(), std::size_t{n} * length, got); !e.ok())
+      return e;
+    if (got < std::size_t{n} * length) return madeShorter(name_, first + got / length + 1);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const std::string_view row = std::string_view(chunk).substr(std::size_t{i} * length, length);
+      // A row that does not begin with a flag is no row: a hole in the file, or rows that do
+      // not lie where the header says.
+      if (!TableImage::flagged(row))
+        return makeError(Code::InvalidFile, name_ + ": record " + std::to_string(first + i + 1) +
+                                                " does not begin with a deletion flag (blank or '*')");
+      if (TableImage::deleted(row)) continue;
+      liveRows_.push_back(first + i);
+      for (IndexDef* def : defs) {
+        const std::size_t at = def->keys.size();
+        def->keys.resize(at + def->keyLength);
+        char* out = def->keys.data() + at;
+        for (std::size_t c = 0; c < def->fields.size(); ++c) {
+          const auto& map = def->maps[c];
+          for (char ch : img.raw(row, def->fields[c])) *out++ = static_cast<char>(map[static_cast<unsigned char>(ch)]);
+        }
+      }
+    }
+    first += n;
+  }
+
+  const std::size_t live = liveRows_.size();
+  for (IndexDef* def : defs) {
+    def->entries.resize(live);
+    for (std::uint32_t i = 0; i < live; ++i) def->entries[i] = i;
+    const char* keys = def->keys.data();
+    const std::size_t len = def->keyLength;
+    // Stable, so equal keys keep the file's row order.
+    std::stable_sort(def->entries.begin(), def->entries.end(), [keys, len](std::uint32_t a, std::uint32_t b) {
+      return std::memcmp(keys + std::size_t{a} * len, keys + std::size_t{b} * len, len) < 0;
+    });
+  }
+  return {};
+}
+
+Error Table::readRow(std::uint32_t row) {
+  Open& o = *open_;
+  const std::uint32_t length = o.image.recordLength();
+  if (row < o.blockFirst || row - o.blockFirst >= o.blockRows) {
+    const auto perBlock = static_cast<std::uint32_t>(o.block.size() / length);
+    const std::uint32_t n = std::min(perBlock, o.image.recordCount() - row);
+    std::size_t got = 0;
+    o.blockRows = 0;
+    if (Error e = o.file.readAt(o.image.rowOffset(row), o.block.data(), std::size_t{n} * length, got); !e.ok())
+      return e;
+    o.blockFirst = row;
+    o.blockRows = static_cast<std::uint32_t>(got / length);
+    if (o.blockRows == 0) return madeShorter(name_, std::uint64_t{row} + 1);
+  }
+  o.row = std::string_view(o.block).substr(std::size_t{row - o.blockFirst} * length, length);
   return {};
 }
 
 const std::vector<Field>& Table::fields() const {
   static const std::vector<Field> none;
-  return image_ ? image_->fields() : none;
+  return open_ ? open_->image.fields() : none;
 }
 
-int Table::fieldIndex(std::string_view name) const { return image_ ? image_->fieldIndex(name) : -1; }
+int Table::fieldIndex(std::string_view name) const { return open_ ? open_->image.fieldIndex(name) : -1; }
 std::uint32_t Table::liveRecords() const { return static_cast<std::uint32_t>(liveRows_.size()); }
-int Table::codePage() const { return image_ ? image_->codePage().codePage : 0; }
+int Table::codePage() const { return open_ ? open_->image.codePage().codePage : 0; }
 
 namespace {
 
@@ -249,7 +357,7 @@ std::string makeKey(const std::vector<std::uint32_t>& widths, bool upper, const 
 }  // namespace
 
 Error Table::set(int index, const std::vector<std::string>& keyCp1252) {
-  if (!image_) return fail(makeError(Code::NotOpen, name_));
+  if (!open_) return fail(makeError(Code::NotOpen, name_));
   if (index < 0 || static_cast<std::size_t>(index) >= indexes_.size())
     return fail(makeError(Code::BadKey, "no such index"));
   const IndexDef& def = indexes_[static_cast<std::size_t>(index)];
@@ -280,7 +388,7 @@ Error Table::set(int index, const std::vector<std::string>& keyCp1252) {
 }
 
 Error Table::setStart(int index) {
-  if (!image_) return fail(makeError(Code::NotOpen, name_));
+  if (!open_) return fail(makeError(Code::NotOpen, name_));
   if (index < -1 || index >= static_cast<int>(indexes_.size())) return fail(makeError(Code::BadKey, "no such index"));
   cursor_->index = index;
   cursor_->nextPos = 0;
@@ -299,6 +407,10 @@ Error Table::readEntry(std::int64_t pos) {
   const std::uint32_t live =
       cursor_->index < 0 ? static_cast<std::uint32_t>(pos)
                          : indexes_[static_cast<std::size_t>(cursor_->index)].entries[static_cast<std::size_t>(pos)];
+  if (Error e = readRow(liveRows_[live]); !e.ok()) {
+    cursor_->haveRow = false;
+    return fail(e);
+  }
   cursor_->row = liveRows_[live];
   cursor_->haveRow = true;
   cursor_->nextPos = pos + 1;
@@ -307,51 +419,57 @@ Error Table::readEntry(std::int64_t pos) {
 }
 
 Error Table::next() {
-  if (!image_) return fail(makeError(Code::NotOpen, name_));
+  if (!open_) return fail(makeError(Code::NotOpen, name_));
   if (cursor_->nextPos >= static_cast<std::int64_t>(liveRows_.size())) return fail(makeError(Code::NoMoreRecords));
   return readEntry(cursor_->nextPos);
 }
 
 Error Table::previous() {
-  if (!image_) return fail(makeError(Code::NotOpen, name_));
+  if (!open_) return fail(makeError(Code::NotOpen, name_));
   if (cursor_->prevPos <= 0) return fail(makeError(Code::NoMoreRecords));
   return readEntry(cursor_->prevPos - 1);
 }
 
 std::uint32_t Table::recordNumber() const { return cursor_->haveRow ? cursor_->row + 1 : 0; }
 
-namespace {
-bool validField(const TableImage* img, int field) {
-  return img && field >= 0 && static_cast<std::size_t>(field) < img->fields().size();
+bool Table::has(int field) const {
+  return open_ && cursor_->haveRow && field >= 0 && static_cast<std::size_t>(field) < open_->image.fields().size();
 }
-}  // namespace
 
 std::string_view Table::raw(int field) const {
-  return validField(image_.get(), field) && cursor_->haveRow ? image_->raw(cursor_->row, field) : std::string_view();
+  return has(field) ? open_->image.raw(open_->row, field) : std::string_view();
 }
 std::string Table::cp1252(int field) const {
-  return validField(image_.get(), field) && cursor_->haveRow ? image_->cp1252(cursor_->row, field) : std::string();
+  return has(field) ? open_->image.cp1252(open_->row, field) : std::string();
 }
 std::string Table::text(int field) const {
-  return validField(image_.get(), field) && cursor_->haveRow ? image_->text(cursor_->row, field) : std::string();
+  return has(field) ? open_->image.text(open_->row, field) : std::string();
 }
 double Table::number(int field) const {
-  return validField(image_.get(), field) && cursor_->haveRow ? image_->number(cursor_->row, field) : 0.0;
+  return has(field) ? open_->image.number(open_->row, field) : 0.0;
 }
 std::int32_t Table::date(int field) const {
-  return validField(image_.get(), field) && cursor_->haveRow ? image_->date(cursor_->row, field) : 0;
+  return has(field) ? open_->image.date(open_->row, field) : 0;
 }
 bool Table::logical(int field) const {
-  return validField(image_.get(), field) && cursor_->haveRow && image_->logical(cursor_->row, field);
+  return has(field) && open_->image.logical(open_->row, field);
 }
 std::uint32_t Table::memoBlock(int field) const {
-  return validField(image_.get(), field) && cursor_->haveRow ? image_->memoBlock(cursor_->row, field) : 0;
+  return has(field) ? open_->image.memoBlock(open_->row, field) : 0;
 }
 Error Table::memo(int field, std::string& utf8) const {
   utf8.clear();
-  if (!validField(image_.get(), field) || !cursor_->haveRow) return fail(makeError(Code::NotOpen, name_));
-  if (!memoError_.ok() && memoBlock(field) != 0) return fail(memoError_);
-  return fail(image_->memo(cursor_->row, field, utf8));
+  if (!has(field)) return fail(makeError(Code::NotOpen, name_));
+  if (!open_->memoError.ok() && memoBlock(field) != 0) return fail(open_->memoError);
+  try {
+    Error e = open_->image.memo(open_->row, field, utf8);
+    if (!e.ok()) utf8.clear();
+    return fail(e);
+  } catch (const std::bad_alloc&) {
+    utf8.clear();
+    utf8.shrink_to_fit();
+    return fail(outOfMemory("reading a memo"));
+  }
 }
 
 }  // namespace dbase

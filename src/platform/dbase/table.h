@@ -1,7 +1,8 @@
 #pragma once
-// A dBase III/IV, FoxPro 2 or Visual FoxPro table, read whole into memory when opened.
-// Indexes are declared by their external key expression and built in memory at every open;
-// no index file is read or written. The table is never written.
+// A dBase III/IV, FoxPro 2 or Visual FoxPro table. Rows are read from the file by position as
+// they are needed; only the header and the indexes are held in memory. Indexes are declared
+// by their external key expression and built in memory at every open; no index file is read
+// or written. The table is never written.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,8 +13,6 @@
 #include "platform/dbase/field.h"
 
 namespace dbase {
-
-class TableImage;
 
 // DOS open-mode byte: low nibble access, high nibble sharing (0x10 deny all, 0x20 deny
 // write, 0x30 deny read, 0x40 deny none).
@@ -45,10 +44,12 @@ class Table {
   virtual Error rebuildKeys();
 
   // Opens exclusively inside the process (52 when this file is open already) and, as the mode
-  // asks, towards other processes through an OS lock (32 when another holds it).
+  // asks, towards other processes through an OS lock (32 when another holds it). A header
+  // that disagrees with the file's size or a row that is no row fails with 36; indexes that
+  // would not fit in memory, or memory that runs out while they are built, with 8.
   virtual Error open(std::uint8_t mode = kReadWriteDenyAll);
   virtual void close();
-  bool isOpen() const { return image_ != nullptr; }
+  bool isOpen() const { return open_ != nullptr; }
 
   // After open: the table's columns and its live (not deleted) row count.
   const std::vector<Field>& fields() const;
@@ -64,10 +65,12 @@ class Table {
   virtual Error setStart(int index);
   // Reads the first entry whose key equals the values (35 when none); positions there.
   virtual Error get(int index, const std::vector<std::string>& keyCp1252);
-  virtual Error next();      // 33 past the end
-  virtual Error previous();  // 33 before the start
+  // 33 past the end or before the start; 36 when the row can no longer be read (the file was
+  // made shorter while open).
+  virtual Error next();
+  virtual Error previous();
 
-  // The current row (after a successful read).
+  // The current row (after a successful read), valid until the next read.
   std::uint32_t recordNumber() const;     // 1-based physical number
   std::string_view raw(int field) const;  // bytes as stored
   std::string cp1252(int field) const;    // text in Windows-1252, blank-padded to the width
@@ -86,18 +89,22 @@ class Table {
   struct IndexDef;
   struct Cursor;
   Error fail(Error e) const;
+  bool has(int field) const;  // open, on a row, and the field exists
+
+  struct Open;
+  Error openFile(std::uint8_t mode);
+  void forgetKeys();
+  Error readKeys(IndexDef* only);
+  Error scanRows(const std::vector<IndexDef*>& defs);
+  Error readRow(std::uint32_t row);
+  Error readEntry(std::int64_t pos);
+  Error outOfMemory(const std::string& what) const;
 
   std::string name_;
   std::vector<IndexDef> indexes_;
-  std::unique_ptr<TableImage> image_;
+  std::unique_ptr<Open> open_;  // null while closed
   std::unique_ptr<Cursor> cursor_;
-  Error buildEntries(IndexDef& def) const;
-  Error readEntry(std::int64_t pos);
-
-  int lockFd_ = -1;
-  std::uint64_t fileId_[2] = {0, 0};
   std::vector<std::uint32_t> liveRows_;
-  Error memoError_;
   mutable Error lastError_;
 };
 

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 
 #include "platform/dbase/dbase_date.h"
+#include "platform/dbase/file_io.h"
 #include "platform/text/codepage.h"
 
 namespace dbase {
@@ -62,9 +62,9 @@ Error invalid(const std::string& what) { return makeError(Code::InvalidFile, wha
 
 }  // namespace
 
-Error TableImage::parse(std::string bytes, TableImage& out, bool headerOnly) {
+Error TableImage::parse(std::string_view b, std::uint64_t fileSize, TableImage& out, bool headerOnly) {
   out = TableImage{};
-  const std::string_view b(bytes);
+  if (b.size() > fileSize) b = b.substr(0, static_cast<std::size_t>(fileSize));
   if (b.size() < 32) return invalid("file shorter than a table header");
   const auto version = static_cast<std::uint8_t>(b[0]);
   if (!knownVersion(version)) return invalid("not a dBase table (version byte " + std::to_string(version) + ")");
@@ -106,16 +106,16 @@ Error TableImage::parse(std::string bytes, TableImage& out, bool headerOnly) {
   if (!terminated) return invalid("field descriptors are not terminated inside the header");
   if (fields.empty()) return invalid("table has no fields");
   const std::uint64_t need = std::uint64_t{headerLength} + std::uint64_t{count} * recordLength;
-  if (!headerOnly && need > b.size())
+  if (!headerOnly && need > fileSize)
     return invalid("file truncated: " + std::to_string(count) + " records need " + std::to_string(need) +
-                   " bytes, the file has " + std::to_string(b.size()));
+                   " bytes, the file has " + std::to_string(fileSize));
   // Past the records only the end-of-file mark may follow. More means the header's lengths or
   // record count disagree with the file, and every row would be read misaligned or not at all.
-  if (!headerOnly && b.size() > need + 1)
+  if (!headerOnly && fileSize > need + 1)
     return invalid("header and file disagree: header length " + std::to_string(headerLength) + " + " +
                    std::to_string(count) + " records of " + std::to_string(recordLength) +
-                   " bytes = " + std::to_string(need) + " bytes, the file has " + std::to_string(b.size()));
-  if (!headerOnly && count > 0 && b[headerLength] != ' ' && b[headerLength] != '*')
+                   " bytes = " + std::to_string(need) + " bytes, the file has " + std::to_string(fileSize));
+  if (!headerOnly && count > 0 && (headerLength >= b.size() || !flagged(b.substr(headerLength))))
     return invalid("header length " + std::to_string(headerLength) + " does not end where the first record begins");
 
   out.version_ = version;
@@ -124,7 +124,6 @@ Error TableImage::parse(std::string bytes, TableImage& out, bool headerOnly) {
   out.recordLength_ = recordLength;
   out.fields_ = std::move(fields);
   out.codePage_ = &codePageTable(codePageFromLanguageDriver(static_cast<std::uint8_t>(b[29])));
-  out.bytes_ = std::move(bytes);
   return {};
 }
 
@@ -142,17 +141,13 @@ int TableImage::fieldIndex(std::string_view name) const {
   return -1;
 }
 
-std::string_view TableImage::row(std::uint32_t r) const {
-  return std::string_view(bytes_).substr(headerLength_ + std::size_t{r} * recordLength_, recordLength_);
-}
-
-std::string_view TableImage::raw(std::uint32_t r, int field) const {
+std::string_view TableImage::raw(std::string_view row, int field) const {
   const Field& f = fields_[static_cast<std::size_t>(field)];
-  return row(r).substr(f.offset, f.length);
+  return row.substr(f.offset, f.length);
 }
 
-std::string TableImage::cp1252(std::uint32_t r, int field) const {
-  const std::string_view s = raw(r, field);
+std::string TableImage::cp1252(std::string_view row, int field) const {
+  const std::string_view s = raw(row, field);
   std::string out(s.size(), ' ');
   const auto& map = codePage_->cp1252;
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -162,15 +157,15 @@ std::string TableImage::cp1252(std::uint32_t r, int field) const {
   return out;
 }
 
-std::string TableImage::text(std::uint32_t r, int field) const {
+std::string TableImage::text(std::string_view row, int field) const {
   const char t = fields_[static_cast<std::size_t>(field)].type;
   if (t == 'N' || t == 'F' || t == 'I' || t == 'Y' || t == 'O' || t == '+' || (t == 'B' && visualFoxPro(version_))) {
-    double v = number(r, field);
+    double v = number(row, field);
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, res.ptr);
   }
-  std::string_view s = raw(r, field);
+  std::string_view s = raw(row, field);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
   std::string out;
   out.reserve(s.size());
@@ -178,9 +173,9 @@ std::string TableImage::text(std::uint32_t r, int field) const {
   return out;
 }
 
-double TableImage::number(std::uint32_t r, int field) const {
+double TableImage::number(std::string_view row, int field) const {
   const Field& f = fields_[static_cast<std::size_t>(field)];
-  const std::string_view s = raw(r, field);
+  const std::string_view s = raw(row, field);
   switch (f.type) {
     case 'I':
     case '+': return f.length == 4 ? static_cast<double>(static_cast<std::int32_t>(le32(s, 0))) : 0.0;
@@ -198,22 +193,22 @@ double TableImage::number(std::uint32_t r, int field) const {
   }
 }
 
-std::int32_t TableImage::date(std::uint32_t r, int field) const {
+std::int32_t TableImage::date(std::string_view row, int field) const {
   const Field& f = fields_[static_cast<std::size_t>(field)];
-  const std::string_view s = raw(r, field);
+  const std::string_view s = raw(row, field);
   if (f.type == 'T' || f.type == '@')
     return f.length == 8 ? dateFromJulianDay(static_cast<std::int32_t>(le32(s, 0))) : 0;
   return dateFromText(s);
 }
 
-bool TableImage::logical(std::uint32_t r, int field) const {
-  const char c = raw(r, field)[0];
+bool TableImage::logical(std::string_view row, int field) const {
+  const char c = raw(row, field)[0];
   return c == 'T' || c == 't' || c == 'Y' || c == 'y';
 }
 
-std::uint32_t TableImage::memoBlock(std::uint32_t r, int field) const {
+std::uint32_t TableImage::memoBlock(std::string_view row, int field) const {
   const Field& f = fields_[static_cast<std::size_t>(field)];
-  const std::string_view s = raw(r, field);
+  const std::string_view s = raw(row, field);
   if (f.length == 4) return le32(s, 0);
   const std::string_view t = trimBoth(s);
   std::uint32_t v = 0;
@@ -221,10 +216,10 @@ std::uint32_t TableImage::memoBlock(std::uint32_t r, int field) const {
   return res.ec == std::errc() && res.ptr == t.data() + t.size() ? v : 0;
 }
 
-Error TableImage::memo(std::uint32_t r, int field, std::string& utf8) const {
+Error TableImage::memo(std::string_view row, int field, std::string& utf8) const {
   utf8.clear();
   std::string bytes;
-  Error e = memo_.read(memoBlock(r, field), bytes);
+  Error e = memo_.read(memoBlock(row, field), bytes);
   if (!e.ok()) return e;
   for (char c : bytes) utf8 += codePage_->utf8[static_cast<unsigned char>(c)];
   return {};
@@ -234,14 +229,12 @@ std::string findMemoFile(const std::string& tablePath) {
   namespace fs = std::filesystem;
   const fs::path p(tablePath);
   const std::string stem = text::upper1252(p.stem().string());
-  std::error_code ec;
-  const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    const fs::path n = entry.path().filename();
+  const std::string dir = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+  return findInFolder(dir, [&](const std::string& name) {
+    const fs::path n(name);
     const std::string ext = text::upper1252(n.extension().string());
-    if ((ext == ".FPT" || ext == ".DBT") && text::upper1252(n.stem().string()) == stem) return entry.path().string();
-  }
-  return {};
+    return (ext == ".FPT" || ext == ".DBT") && text::upper1252(n.stem().string()) == stem;
+  });
 }
 
 }  // namespace dbase

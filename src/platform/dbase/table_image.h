@@ -1,6 +1,8 @@
 #pragma once
-// A table file's bytes with its parsed header and field descriptors; every access is checked
-// against the bytes held, so a lying header cannot lead a read outside the file.
+// A table file's parsed header and field descriptors, checked against the file's size, and the
+// reading of fields from one row's bytes. The rows stay in the file: the table reads them by
+// position, so a header that lies can neither lead a read outside the file nor make the
+// reader hold the whole file.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,9 +17,11 @@ namespace dbase {
 
 class TableImage {
  public:
-  // Parses a whole table file. Fails with 36 and a text saying what is wrong.
-  // With `headerOnly` the rows need not be present (a header read before the table opens).
-  static Error parse(std::string bytes, TableImage& out, bool headerOnly = false);
+  // Parses the header from the file's first bytes (`head`: the whole header and, when the file
+  // has rows, the byte after it) and checks it against the file's size. Fails with 36 and a
+  // text saying what is wrong. With `headerOnly` the rows need not be present (a header read
+  // before the table opens).
+  static Error parse(std::string_view head, std::uint64_t fileSize, TableImage& out, bool headerOnly = false);
 
   void attachMemo(MemoFile memo) { memo_ = std::move(memo); }
   bool hasMemoFields() const;
@@ -26,24 +30,29 @@ class TableImage {
   const std::vector<Field>& fields() const { return fields_; }
   std::uint32_t recordCount() const { return recordCount_; }
   std::uint32_t recordLength() const { return recordLength_; }
+  std::uint32_t headerLength() const { return headerLength_; }
   const CodePageTable& codePage() const { return *codePage_; }
   int fieldIndex(std::string_view name) const;
 
-  // Row r (0-based) with its deleted flag byte first.
-  std::string_view row(std::uint32_t r) const;
-  bool deleted(std::uint32_t r) const { return row(r)[0] == '*'; }
-  std::string_view raw(std::uint32_t r, int field) const;
+  // Where row r (0-based) begins in the file.
+  std::uint64_t rowOffset(std::uint32_t r) const {
+    return headerLength_ + std::uint64_t{r} * recordLength_;
+  }
 
-  std::string cp1252(std::uint32_t r, int field) const;
-  std::string text(std::uint32_t r, int field) const;
-  double number(std::uint32_t r, int field) const;
-  std::int32_t date(std::uint32_t r, int field) const;
-  bool logical(std::uint32_t r, int field) const;
-  std::uint32_t memoBlock(std::uint32_t r, int field) const;
-  Error memo(std::uint32_t r, int field, std::string& utf8) const;
+  // Fields of one row: `row` holds recordLength() bytes, the deleted flag byte first.
+  static bool deleted(std::string_view row) { return row[0] == '*'; }
+  // Only a blank (live) or '*' (deleted) opens a row; anything else is not a row at all.
+  static bool flagged(std::string_view row) { return row[0] == ' ' || row[0] == '*'; }
+  std::string_view raw(std::string_view row, int field) const;
+  std::string cp1252(std::string_view row, int field) const;
+  std::string text(std::string_view row, int field) const;
+  double number(std::string_view row, int field) const;
+  std::int32_t date(std::string_view row, int field) const;
+  bool logical(std::string_view row, int field) const;
+  std::uint32_t memoBlock(std::string_view row, int field) const;
+  Error memo(std::string_view row, int field, std::string& utf8) const;
 
  private:
-  std::string bytes_;
   std::uint8_t version_ = 0;
   std::uint32_t recordCount_ = 0;
   std::uint32_t headerLength_ = 0;

@@ -45,12 +45,14 @@ using Rows = std::vector<std::vector<std::string>>;
 // The viewer's rows of a table set, read as the viewer reads them.
 Rows readRows(const fs::path& dir, bool bySted, int* otherJournalStops = nullptr) {
   data::lab::LabTablesHolder holder;
-  Rows rows;
+  import::ImportRows held;
   if (data::lab::OpenLabTables(holder, dir.string(), (dir / "RNX20.dbf").string()) == 1)
-    rows = import::readImportRows(bySted, [&] {
+    held = import::readImportRows(bySted, [&] {
       if (otherJournalStops) ++*otherJournalStops;
     });
   data::lab::CloseLabTables(holder);
+  Rows rows;
+  for (std::size_t i = 0; i < held.size(); ++i) rows.push_back(held.row(i));
   return rows;
 }
 
@@ -167,6 +169,32 @@ TEST_F(ImportFileViewTest, RefusedWhileAnImportHoldsTheTables) {
   close();
   EXPECT_TRUE(data::lab::labTables().RNX20.isOpen()) << "the run keeps its tables";
   data::lab::CloseLabTables(run);
+}
+
+// A sample table far larger than memory whose header does not match it (here a sparse file of
+// two terabytes): the open error of the tables, then the viewer's own, and an empty list; the
+// program goes on.
+TEST_F(ImportFileViewTest, AHugeDamagedSampleTableIsAnOpenErrorNotAnAbort) {
+  const fs::path dir = fs::temp_directory_path() / ("l2s-viewer-huge-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::copy(kFixture, dir);
+  const fs::path sample = dir / "RNX20.dbf";
+  if (::truncate(sample.c_str(), off_t{2} << 40) != 0) {
+    fs::remove_all(dir);
+    GTEST_SKIP() << "no sparse files of two terabytes here";
+  }
+  openOn(dir, "Sted");
+  ASSERT_TRUE(robot.answer("Advarsel", "Ok"));
+  ASSERT_TRUE(robot.answer("", "Ok"));
+  ASSERT_TRUE(robot.window(kTitle));
+  EXPECT_TRUE(transcriptHas("Kan ikke åpne: " + sample.string() + "|Invalid Data File: " + sample.string() +
+                            ": header and file disagree"))
+      << transcript.text();
+  EXPECT_TRUE(transcriptHas("Feil ved åpning av importfiler!"));
+  EXPECT_TRUE(control(kTitle, "?LIST1").rows.empty());
+  close();
+  EXPECT_FALSE(data::lab::labTables().RNX20.isOpen());
+  fs::remove_all(dir);
 }
 
 }  // namespace
