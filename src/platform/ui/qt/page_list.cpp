@@ -137,6 +137,7 @@ PageList::PageList(const ControlDef& def, std::function<void(Event)> sink, QWidg
     int rowH = tree_->sizeHintForRow(0);
     delete probe;
     if (rowH <= 0) rowH = std::max(tree_->fontMetrics().height() + 4, 18) * std::max(1, def.rowLines);
+    rowHeight_ = rowH;
     const int head = anyHeading ? tree_->header()->sizeHint().height() : 0;
     tree_->setFixedHeight(rowH * def.items + head + 2 * tree_->frameWidth() + 2);
   }
@@ -226,7 +227,23 @@ void PageList::setSelected(int row) {
   programmatic_ = false;
 }
 
+void PageList::growFromItems() {
+  if (def_.items <= 0 || grows_) return;
+  grows_ = true;
+  tree_->setMaximumHeight(QWIDGETSIZE_MAX);  // the height of the count stays its least
+  setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+}
+
+QSize PageList::sizeHint() const {
+  QSize hint = QWidget::sizeHint();
+  // A list that grows asks for its rows only: the window's spare height is given to it.
+  if (grows_) hint.setHeight(tree_->minimumHeight());
+  return hint;
+}
+
 int PageList::items() const {
+  // Only whole rows count, so a click on the last row shown never scrolls the view.
+  if (grows_) return std::max(def_.items, tree_->viewport()->height() / std::max(1, rowHeight_));
   if (def_.items > 0) return def_.items;
   int rowH = std::max(tree_->fontMetrics().height() + 4, 18) * std::max(1, def_.rowLines);
   // Once a row is shown, rows as drawn (a fixed-pitch font draws lower rows than the estimate).

@@ -28,6 +28,11 @@ class PageList : public QWidget {
   void setSelected(int row);
   // Rows that fit: the definition's count, else what the height holds.
   int items() const;
+  // The definition's count becomes the fewest rows: the list grows with its window, a whole
+  // number of rows fitting in it.
+  void growFromItems();
+  // Its rows depend on the height the layout gives it.
+  bool followsHeight() const { return def_.items <= 0 || grows_; }
   int mouseRow() const { return mouseRow_; }
   void setScrollBar(bool on);
   bool scrollBar() const;
@@ -36,6 +41,7 @@ class PageList : public QWidget {
   void setAlertKeys(std::set<int>* keys) { alertKeys_ = keys; }
   QTreeWidget* tree() const { return tree_; }
   QScrollBar* bar() const { return bar_; }
+  QSize sizeHint() const override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,6 +64,8 @@ class PageList : public QWidget {
   std::set<int>* alertKeys_ = nullptr;
   int mouseRow_ = 0;
   int wheelRest_ = 0;
+  int rowHeight_ = 0;  // a row as drawn, measured for a list with a row count
+  bool grows_ = false;
   bool programmatic_ = false;
 };
 

@@ -268,7 +268,7 @@ void QtWindow::show() {
   // A list box whose height the layout decides holds the rows of the shown window: its
   // procedure hears of the size once the window has its own.
   for (auto& [cid, c] : controls_)
-    if (c.def.kind == ControlKind::List && c.def.items <= 0) {
+    if (auto* list = dynamic_cast<PageList*>(c.widget); list && list->followsHeight()) {
       resized();
       break;
     }
