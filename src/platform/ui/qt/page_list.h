@@ -28,8 +28,8 @@ class PageList : public QWidget {
   void setSelected(int row);
   // Rows that fit: the definition's count, else what the height holds.
   int items() const;
-  // The definition's count becomes the fewest rows: the list grows with its window, a whole
-  // number of rows fitting in it.
+  // The list follows its window's height instead of the definition's count, which it opens
+  // with: it shows the whole rows that fit, at least one.
   void growFromItems();
   // Its rows depend on the height the layout gives it.
   bool followsHeight() const { return def_.items <= 0 || grows_; }
@@ -64,7 +64,8 @@ class PageList : public QWidget {
   std::set<int>* alertKeys_ = nullptr;
   int mouseRow_ = 0;
   int wheelRest_ = 0;
-  int rowHeight_ = 0;  // a row as drawn, measured for a list with a row count
+  int rowHeight_ = 0;   // a row as drawn, measured for a list with a row count
+  int countHeight_ = 0;  // the height that shows exactly that count
   bool grows_ = false;
   bool programmatic_ = false;
 };

@@ -349,8 +349,8 @@ void QtWindow::placeOnGrid(QtControl& c, QWidget* cont) {
     g->addWidget(w, grid.next++, 0, 1, -1, Qt::AlignLeft | Qt::AlignVCenter);
   else
     g->addWidget(w, grid.next++, 0, 1, -1);
-  // A list box takes the window's spare height: always without a row count, else when the
-  // window can be resized (its count is then the fewest rows it shows).
+  // A list box takes the window's height: always without a row count, else when the window
+  // can be resized (it opens with its count of rows).
   if (d.kind == ControlKind::List && (d.items <= 0 || def_.resizable)) {
     if (auto* list = dynamic_cast<PageList*>(w)) list->growFromItems();
     growDownwards(w);

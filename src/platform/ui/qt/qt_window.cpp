@@ -257,12 +257,10 @@ void QtWindow::show() {
   outer()->show();
   growToContent();
   fitToRoom();
-  if (sub_) {
+  if (sub_)
     parentArea_->setActiveSubWindow(sub_);
-  } else {
-    shell_->raise();
-    shell_->activateWindow();
-  }
+  else
+    activate();
   opened_ = true;
   sendControl(0, EventKind::OpenWindow);
   // A list box whose height the layout decides holds the rows of the shown window: its
@@ -274,6 +272,13 @@ void QtWindow::show() {
     }
   focusFirstControl();
   if (sub_ || shell_->isActiveWindow()) activated(true);
+}
+
+void QtWindow::activate() {
+  QWidget* top = outer()->window();
+  top->raise();
+  top->activateWindow();
+  if (sub_ && parentArea_) parentArea_->setActiveSubWindow(sub_);
 }
 
 void QtWindow::setUsable(bool on) {

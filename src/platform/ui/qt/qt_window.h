@@ -54,6 +54,8 @@ class QtWindow : public ControlHost {
   QtWindow& operator=(const QtWindow&) = delete;
 
   void show();
+  // Raises the window and gives it the keyboard (an MDI child: the frame, then the child).
+  void activate();
   // Before show(): a window of its own stays in front of `owner` (the window of its thread it
   // was opened from, or the frame) and, without a given position, opens centred over it.
   void placeOver(const QtWindow& owner);

@@ -135,6 +135,7 @@ TEST_F(QtTest, AWindowThatRefusesToCloseKeepsTheFrameAndEveryOtherWindowUsable) 
   EXPECT_TRUE(main->shell()->menuWidget()->isEnabled());
   for (QToolBar* t : main->shell()->findChildren<QToolBar*>()) EXPECT_TRUE(t->isEnabled());
   EXPECT_TRUE(form->shell()->isVisible());
+  EXPECT_TRUE(pumpUntil([&] { return form->shell()->isActiveWindow(); }));  // the keys go to it
   EXPECT_FALSE(list->shell()->centralWidget()->isEnabled());  // its form is open
 
   // The form closes as usual; the list stays and works.
@@ -181,7 +182,7 @@ void showList(Log& log, const WindowDef& def) {
     if (ev.kind == EventKind::Sized) log.add(def.title + " rows " + std::to_string(win.items("?LIST")));
 }
 
-TEST_F(QtTest, AListInAWindowThatCanGrowTakesTheRoomWhenTheWindowIsMaximised) {
+TEST_F(QtTest, AListInAWindowThatCanBeResizedTakesTheRoomItIsGiven) {
   const WindowDef plain = listWindow("Tabell", false);
   const WindowDef tabbed = listWindow("Innstillinger", true);
   run().start([&] { frame(log, {[&] { showList(log, plain); }, [&] { showList(log, tabbed); }}); });
@@ -209,6 +210,10 @@ TEST_F(QtTest, AListInAWindowThatCanGrowTakesTheRoomWhenTheWindowIsMaximised) {
 
     sub->showNormal();
     EXPECT_TRUE(pumpUntil([&] { return list->items() == 4; })) << list->items();
+    // Made lower than it opened (tiled), the list gives up rows and the window scrolls nothing.
+    sub->resize(sub->width(), sub->height() - 2 * rowHeight);
+    EXPECT_TRUE(pumpUntil([&] { return list->items() == 2; })) << list->items();
+    EXPECT_FALSE(w->shell()->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
   }
   main->shell()->close();
   ASSERT_TRUE(pumpUntil([] { return runningProcedures() == 0; }));
