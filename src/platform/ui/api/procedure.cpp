@@ -148,6 +148,7 @@ void resetProcedures() {
   g.halted = false;
   g.haltCode = 0;
   g.shutdown = false;
+  g.closingFrame = 0;
   g.waitCursor = 0;
   g.endedHandler = nullptr;
   // Numbers start again after the threads that are still known.

@@ -23,6 +23,7 @@ namespace ui::detail {
 struct Queued {
   int window = 0;  // 0: an event of the thread (Private)
   Event ev;
+  bool closingFrame = false;  // a close the frame asked for, dropped when a window refuses it
 };
 
 enum class Activity { Busy, Waiting, Modal };
@@ -50,6 +51,8 @@ struct Global {
   bool halted = false;
   int haltCode = 0;
   bool shutdown = false;
+  // The frame that waits for every other window to close before it closes (0: none).
+  int closingFrame = 0;
   int waitCursor = 0;
   std::function<void()> endedHandler;
   std::function<void(std::string)> helpHandler;

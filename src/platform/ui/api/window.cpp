@@ -76,6 +76,34 @@ bool effectivelyEnabled(const WindowState& s, int id) {
   return true;
 }
 
+// Lock held: no window but `id` is open.
+bool onlyWindowLeft(int id) {
+  for (const auto& t : detail::global().threads)
+    for (int w : t->windows)
+      if (w != id) return false;
+  return true;
+}
+
+// The frame closes last: every other window is asked to close and runs its closing steps
+// first, so that one that refuses keeps the frame too. False when the frame may close now.
+bool closeOthersFirst(const WindowState& s) {
+  if (s.def.kind != WindowKind::MdiFrame) return false;
+  detail::Global& g = detail::global();
+  std::lock_guard lock(g.m);
+  if (g.closingFrame == s.id) return true;  // asked already
+  if (onlyWindowLeft(s.id)) return false;
+  g.closingFrame = s.id;
+  for (auto& t : g.threads)
+    for (int w : t->windows) {
+      if (w == s.id) continue;
+      Event ev;
+      ev.kind = EventKind::CloseWindow;
+      t->queue.push_back({w, ev, true});
+    }
+  g.cv.notify_all();
+  return true;
+}
+
 std::string shownText(const WindowState& s, const Binding& b);
 void readText(const WindowState& s, Binding& b, const std::string& text);
 
@@ -118,10 +146,10 @@ void Window::open() {
     g.windows[s.id] = s_;
     g.windowThread[s.id] = t.id;
     t.windows.push_back(s.id);
-    if (g.shutdown) {
+    if (g.shutdown || g.closingFrame != 0) {
       Event ev;
       ev.kind = EventKind::CloseWindow;
-      t.queue.push_back({s.id, ev});
+      t.queue.push_back({s.id, ev, g.closingFrame != 0});
     }
   }
   s.closeArmed = false;
@@ -145,6 +173,7 @@ void Window::close() {
     g.windowThread.erase(id);
     std::erase(t.windows, id);
     std::erase_if(t.queue, [id](const detail::Queued& q) { return q.window == id; });
+    if (g.closingFrame == id) g.closingFrame = 0;
     g.cv.notify_all();
   }
   s.pass = false;
@@ -155,18 +184,32 @@ void Window::close() {
 
 bool Window::isOpen() const { return s_->open; }
 
-void Window::vetoClose() { s_->closeArmed = false; }
+void Window::vetoClose() {
+  s_->closeArmed = false;
+  detail::Global& g = detail::global();
+  std::lock_guard lock(g.m);
+  if (g.closingFrame == 0 || g.closingFrame == s_->id) return;
+  // A window that stays keeps the program running: the frame and the windows still open stay
+  // as they were, none of them closes later for this request.
+  g.closingFrame = 0;
+  for (auto& t : g.threads) std::erase_if(t->queue, [](const detail::Queued& q) { return q.closingFrame; });
+  g.cv.notify_all();
+}
 
 Event Window::accept() {
   WindowState& s = *s_;
   if (!s.open) return {};
   if (s.closeArmed) {
-    close();
-    return {};
+    s.closeArmed = false;
+    if (!closeOthersFirst(s)) {
+      close();
+      return {};
+    }
   }
   detail::checkHalted();
   Event ev;
   bool got = false;
+  bool closeNow = false;
   if (s.pass) {
     while (s.passNext < s.order.size()) {
       const int id = s.order[s.passNext++];
@@ -195,6 +238,11 @@ Event Window::accept() {
         t.timerWait = false;
         t.acceptingWindow = 0;
         throw ProgramHalted{code};
+      }
+      if (g.closingFrame == s.id && onlyWindowLeft(s.id)) {
+        g.closingFrame = 0;
+        closeNow = true;
+        break;
       }
       const bool innermost = !t.windows.empty() && t.windows.back() == s.id;
       auto it = std::find_if(t.queue.begin(), t.queue.end(),
@@ -233,6 +281,10 @@ Event Window::accept() {
     t.activity = detail::Activity::Busy;
     t.timerWait = false;
     t.acceptingWindow = 0;
+  }
+  if (closeNow) {
+    close();
+    return {};
   }
 
   if (ev.key != 0) t.lastKey = ev.key;

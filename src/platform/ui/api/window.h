@@ -59,8 +59,11 @@ class Window {
   bool isOpen() const;
   // The next event of this window or of the thread (Private). Blocks until there is one.
   // After a CloseWindow event the next call closes the window and returns no event, unless
-  // vetoClose() was called while handling it.
+  // vetoClose() was called while handling it. An MDI frame first asks every other window to
+  // close and closes once they have; until then it goes on handing out its events.
   Event accept();
+  // Keeps the window open after a CloseWindow; while the frame is closing it also keeps the
+  // frame and every window still open, as they were.
   void vetoClose();
 
   // --- controls ----------------------------------------------------------------------------

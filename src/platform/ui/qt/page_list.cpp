@@ -164,8 +164,10 @@ PageList::PageList(const ControlDef& def, std::function<void(Event)> sink, QWidg
     int rowH = tree_->sizeHintForRow(0);
     delete probe;
     if (rowH <= 0) rowH = std::max(tree_->fontMetrics().height() + 4, 18) * std::max(1, def.rowLines);
+    rowHeight_ = rowH;
     const int head = anyHeading ? tree_->header()->sizeHint().height() : 0;
     tree_->setFixedHeight(rowH * def.items + head + 2 * tree_->frameWidth() + 2);
+    countHeight_ = tree_->height();
   }
 
   // The page is all there is: whatever tries to scroll the view (a click on a half-shown
@@ -253,7 +255,25 @@ void PageList::setSelected(int row) {
   programmatic_ = false;
 }
 
+void PageList::growFromItems() {
+  if (def_.items <= 0 || grows_) return;
+  grows_ = true;
+  // Down to one row, so a window tiled small scrolls none of its controls.
+  tree_->setMinimumHeight(countHeight_ - (def_.items - 1) * rowHeight_);
+  tree_->setMaximumHeight(QWIDGETSIZE_MAX);
+  setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+}
+
+QSize PageList::sizeHint() const {
+  QSize hint = QWidget::sizeHint();
+  // The window opens with the definition's rows; its spare height is given to the list after.
+  if (grows_) hint.setHeight(countHeight_);
+  return hint;
+}
+
 int PageList::items() const {
+  // Only whole rows count, so a click on the last row shown never scrolls the view.
+  if (grows_) return std::max(1, tree_->viewport()->height() / std::max(1, rowHeight_));
   if (def_.items > 0) return def_.items;
   int rowH = std::max(tree_->fontMetrics().height() + 4, 18) * std::max(1, def_.rowLines);
   // Once a row is shown, rows as drawn (a fixed-pitch font draws lower rows than the estimate).

@@ -28,6 +28,11 @@ class PageList : public QWidget {
   void setSelected(int row);
   // Rows that fit: the definition's count, else what the height holds.
   int items() const;
+  // The list follows its window's height instead of the definition's count, which it opens
+  // with: it shows the whole rows that fit, at least one.
+  void growFromItems();
+  // Its rows depend on the height the layout gives it.
+  bool followsHeight() const { return def_.items <= 0 || grows_; }
   int mouseRow() const { return mouseRow_; }
   void setScrollBar(bool on);
   bool scrollBar() const;
@@ -36,6 +41,7 @@ class PageList : public QWidget {
   void setAlertKeys(std::set<int>* keys) { alertKeys_ = keys; }
   QTreeWidget* tree() const { return tree_; }
   QScrollBar* bar() const { return bar_; }
+  QSize sizeHint() const override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,6 +64,9 @@ class PageList : public QWidget {
   std::set<int>* alertKeys_ = nullptr;
   int mouseRow_ = 0;
   int wheelRest_ = 0;
+  int rowHeight_ = 0;   // a row as drawn, measured for a list with a row count
+  int countHeight_ = 0;  // the height that shows exactly that count
+  bool grows_ = false;
   bool programmatic_ = false;
 };
 

@@ -99,13 +99,17 @@ T QtBackend::runModal(int thread, int window, std::function<QWidget*(std::functi
     auto fired = std::make_shared<bool>(false);
     // Runs once, on the GUI thread: hands the answer over and gives the thread its windows back.
     std::weak_ptr<Modal> weak = modal;
-    std::function<void(T)> done = [this, promise, weak, fired, thread](T value) {
+    std::function<void(T)> done = [this, promise, weak, fired, thread, window](T value) {
       if (*fired) return;
       *fired = true;
       std::shared_ptr<Modal> self = weak.lock();
       if (self) std::erase(modals_, self);
       if (--threadModals_[thread] <= 0) threadModals_.erase(thread);
       updateUsable(thread);
+      // The window manager would give the keyboard to whichever window was active before the
+      // box (the frame, after its close box): it goes back to the window that asked.
+      if (self && self->widget && self->widget->isActiveWindow())
+        if (QtWindow* owner = this->window(window)) owner->activate();
       if (self && self->widget) self->widget->deleteLater();
       promise->set_value(std::move(value));
     };

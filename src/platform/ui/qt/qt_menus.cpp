@@ -15,6 +15,7 @@
 #include "platform/ui/qt/key_codes.h"
 #include "platform/ui/qt/qt_text.h"
 #include "platform/ui/qt/qt_window.h"
+#include "platform/ui/qt/window_fit.h"
 
 namespace ui::qt {
 
@@ -166,7 +167,7 @@ void QtWindow::runStdAction(StdAction a) {
       if (Backend* b = backend()) b->printerSetup(thread_);
       return;
     case StdAction::Tile:
-      if (area) area->tileSubWindows();
+      if (area) tileToFit(area);
       return;
     case StdAction::Cascade:
       if (area) area->cascadeSubWindows();

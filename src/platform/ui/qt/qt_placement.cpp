@@ -14,9 +14,11 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/ui/qt/layout_rows.h"
+#include "platform/ui/qt/page_list.h"
 #include "platform/ui/qt/qt_text.h"
 #include "platform/ui/qt/qt_window.h"
 #include "platform/ui/qt/window_fit.h"
@@ -158,9 +160,22 @@ void QtWindow::growToContent() {
 }
 
 void QtWindow::placeOver(const QtWindow& owner) {
-  if (sub_ || def_.kind == WindowKind::MdiFrame || def_.x != 0 || def_.y != 0) return;
+  if (sub_ || def_.kind == WindowKind::MdiFrame) return;
   const QWidget* o = owner.outer();
-  if (!o || !o->isVisible()) return;
+  if (!o) return;
+  // As a desktop dialog: transient for the window on screen that holds its caller (the frame
+  // for an MDI child), so a click on that one never hides it behind.
+  if (QWidget* top = o->window(); top && top != shell_) {
+    const QRect at = shell_->geometry();
+    Qt::WindowFlags flags = Qt::Dialog;
+    if (def_.resizable) flags |= Qt::WindowMinMaxButtonsHint;
+    shell_->setWindowFlags(flags);
+    shell_->setGeometry(at);
+    shell_->winId();
+    top->winId();
+    shell_->windowHandle()->setTransientParent(top->windowHandle());
+  }
+  if (def_.x != 0 || def_.y != 0 || !o->isVisible()) return;
   const QPoint centre = o->mapToGlobal(o->rect().center());
   // Fitting to the screen when shown keeps it inside.
   shell_->move(centre - QPoint(shell_->width() / 2, shell_->height() / 2));
@@ -328,13 +343,39 @@ void QtWindow::placeOnGrid(QtControl& c, QWidget* cont) {
     g->addWidget(w, grid.next++, 1, Qt::AlignLeft);
     return;
   }
-  // A list box without a fixed row count takes the window's spare height; a text line is as
-  // wide as its text, so what lies over it (a link's region) covers the text only.
-  if (d.kind == ControlKind::List && d.items <= 0) g->setRowStretch(grid.next, 1);
+  // A text line is as wide as its text, so what lies over it (a link's region) covers the
+  // text only.
   if (d.kind == ControlKind::Text)
     g->addWidget(w, grid.next++, 0, 1, -1, Qt::AlignLeft | Qt::AlignVCenter);
   else
     g->addWidget(w, grid.next++, 0, 1, -1);
+  // A list box takes the window's height: always without a row count, else when the window
+  // can be resized (it opens with its count of rows).
+  if (d.kind == ControlKind::List && (d.items <= 0 || def_.resizable)) {
+    if (auto* list = dynamic_cast<PageList*>(w)) list->growFromItems();
+    growDownwards(w);
+  }
+}
+
+void QtWindow::growDownwards(QWidget* w) {
+  while (w && w != content_) {
+    // The grid that holds `w` itself; a tab's page lies in its sheet, which lies in a grid.
+    QGridLayout* holder = nullptr;
+    QWidget* owner = nullptr;
+    for (auto& [container, grid] : grids_)
+      if (grid.layout && grid.layout->indexOf(w) >= 0) {
+        holder = grid.layout;
+        owner = container;
+      }
+    if (!holder) {
+      w = w->parentWidget();
+      continue;
+    }
+    int row = 0, col = 0, rows = 0, cols = 0;
+    holder->getItemPosition(holder->indexOf(w), &row, &col, &rows, &cols);
+    holder->setRowStretch(row, 1);
+    w = owner;
+  }
 }
 
 }  // namespace ui::qt

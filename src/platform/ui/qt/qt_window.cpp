@@ -257,23 +257,28 @@ void QtWindow::show() {
   outer()->show();
   growToContent();
   fitToRoom();
-  if (sub_) {
+  if (sub_)
     parentArea_->setActiveSubWindow(sub_);
-  } else {
-    shell_->raise();
-    shell_->activateWindow();
-  }
+  else
+    activate();
   opened_ = true;
   sendControl(0, EventKind::OpenWindow);
   // A list box whose height the layout decides holds the rows of the shown window: its
   // procedure hears of the size once the window has its own.
   for (auto& [cid, c] : controls_)
-    if (c.def.kind == ControlKind::List && c.def.items <= 0) {
+    if (auto* list = dynamic_cast<PageList*>(c.widget); list && list->followsHeight()) {
       resized();
       break;
     }
   focusFirstControl();
   if (sub_ || shell_->isActiveWindow()) activated(true);
+}
+
+void QtWindow::activate() {
+  QWidget* top = outer()->window();
+  top->raise();
+  top->activateWindow();
+  if (sub_ && parentArea_) parentArea_->setActiveSubWindow(sub_);
 }
 
 void QtWindow::setUsable(bool on) {

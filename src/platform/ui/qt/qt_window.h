@@ -54,8 +54,10 @@ class QtWindow : public ControlHost {
   QtWindow& operator=(const QtWindow&) = delete;
 
   void show();
-  // Before show(): a window of its own without a given position opens centred over `owner`
-  // (the window of its thread it was opened from, or the frame).
+  // Raises the window and gives it the keyboard (an MDI child: the frame, then the child).
+  void activate();
+  // Before show(): a window of its own stays in front of `owner` (the window of its thread it
+  // was opened from, or the frame) and, without a given position, opens centred over it.
   void placeOver(const QtWindow& owner);
   void apply(const PropChange& ch);
   PropValue get(int control, Prop prop);
@@ -130,6 +132,8 @@ class QtWindow : public ControlHost {
   void placeAt(QtControl& c, QWidget* container);
   void placeOnGrid(QtControl& c, QWidget* container);
   bool placeBeside(QtControl& c, QGridLayout& grid);
+  // The rows that hold `w`, and the containers around it, take the window's spare height.
+  void growDownwards(QWidget* w);
 
   int id_;
   int thread_;

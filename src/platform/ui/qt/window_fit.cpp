@@ -73,4 +73,38 @@ void fitToArea(QMdiSubWindow* sub) {
   if (to != sub->pos()) sub->move(to);
 }
 
+void tileToFit(QMdiArea* area) {
+  QList<QMdiSubWindow*> subs;
+  for (QMdiSubWindow* sub : area->subWindowList())
+    if (sub->isVisible() && !sub->isMinimized()) subs.append(sub);
+  if (subs.isEmpty()) return;
+  const QRect room = area->viewport()->rect();
+  const int n = static_cast<int>(subs.size());
+  int columns = 1;
+  while (columns * columns < n) ++columns;
+  const auto fits = [&](int cols) {
+    return std::all_of(subs.begin(), subs.end(), [&](QMdiSubWindow* s) {
+      const QSize least = s->minimumSize() == s->maximumSize() ? s->size() : s->sizeHint();
+      return least.width() <= room.width() / cols;
+    });
+  };
+  while (columns > 1 && !fits(columns)) --columns;
+  const int rows = (n + columns - 1) / columns;
+  for (int i = 0; i < n; ++i) {
+    QMdiSubWindow* sub = subs[i];
+    if (sub->isMaximized()) sub->showNormal();
+    const int row = i / columns;
+    // The last row's windows share its whole width.
+    const int inRow = row == rows - 1 ? n - row * columns : columns;
+    const int col = i % columns;
+    const QRect cell(room.left() + room.width() * col / inRow, room.top() + room.height() * row / rows,
+                     room.width() / inRow, room.height() / rows);
+    if (sub->minimumSize() == sub->maximumSize()) {
+      sub->move(cell.topLeft());  // a window of fixed size keeps it
+    } else {
+      sub->setGeometry(cell);
+    }
+  }
+}
+
 }  // namespace ui::qt

@@ -4,6 +4,7 @@
 // scrolls, while the window's button row stays in view below the scrolling part.
 #include <QScrollArea>
 
+class QMdiArea;
 class QMdiSubWindow;
 
 namespace ui::qt {
@@ -23,5 +24,10 @@ void fitToScreen(QWidget* window);
 
 // Shrinks an MDI child to its area's visible part and moves it inside.
 void fitToArea(QMdiSubWindow* sub);
+
+// Tiles the area's children: as many side by side as their controls' widths allow (at most
+// the square root of their number, rounded up), the others in further rows, so that no child
+// must scroll sideways where one below another would not.
+void tileToFit(QMdiArea* area);
 
 }  // namespace ui::qt
