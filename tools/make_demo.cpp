@@ -18,6 +18,7 @@
 #include "data/registry_files.h"
 #include "demo_registry.h"
 #include "platform/ini/ini.h"
+#include "platform/store/error.h"
 #include "platform/store/file.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +36,8 @@ bool fail(const std::string& what) {
 bool makeDatasetList(const fs::path& dir) {
   data::Datasett list;
   list.setName((dir / "Datasett.tps").string());
-  if (list.open() == 2 && list.create() != 0) return fail("creating Datasett.tps: " + list.errorText());
+  if (list.open() == store::Err::FileNotFound && list.create() != 0)
+    return fail("creating Datasett.tps: " + list.errorText());
   if (!list.isOpen() && list.open() != 0) return fail("opening Datasett.tps: " + list.errorText());
   list.clear();
   list.rec.DATASETT_NAVN = kDataset;

@@ -61,7 +61,7 @@ int deleteOperation(store::FileBase& file, store::KeyId key, std::initializer_li
   // station's new laboratory by now, whose mappings the cascades would take.
   if (file.reget(key, position) != 0) {
     SaveLastError();
-    ShowWarningText(kDeleteOperationError, file.label());
+    ShowWarningText(Warning::DeleteOperationError, file.label());
     return 1;
   }
   if (cascades && cascades() != 0) {
@@ -69,7 +69,7 @@ int deleteOperation(store::FileBase& file, store::KeyId key, std::initializer_li
     return 1;
   }
   if (removeRecord(file) != 0) return 1;
-  return cascade::commit(tx, 17, file.label()) ? 0 : 1;
+  return cascade::commit(tx, Warning::DeleteOperationError, file.label()) ? 0 : 1;
 }
 
 }  // namespace

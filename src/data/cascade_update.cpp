@@ -100,16 +100,16 @@ int updateOperation(store::File<Rec>& file, store::KeyId key, std::initializer_l
       if (file.reget(key, t.SavedPosition.str(), true) != 0) {
         file.rec = changes;
         SaveLastError();
-        ShowWarningText(kUpdateOperationError, file.label());
+        ShowWarningText(Warning::UpdateOperationError, file.label());
         return 1;
       }
-      ShowWarningKind(kRecordChangedElsewhere);
+      ShowWarningKind(Warning::RecordChangedElsewhere);
       // The cascade must start from the links as stored now, not as they were at the open:
       // the user may recall his own values and save them over the other station's.
       if (saveLinks) saveLinks();
       return 2;
     }
-    ShowWarningText(kUpdateOperationError, file.label());
+    ShowWarningText(Warning::UpdateOperationError, file.label());
     return 1;
   }
   bool done = true;
@@ -117,7 +117,7 @@ int updateOperation(store::File<Rec>& file, store::KeyId key, std::initializer_l
     tx.rollback();
     done = false;
   }
-  if (done) done = cascade::commit(tx, 15, file.label());
+  if (done) done = cascade::commit(tx, Warning::UpdateOperationError, file.label());
   if (done) return 0;
   // The rewrite was rolled back: take the stored record as current again, so a retry rewrites
   // it, and keep the user's changes in the buffer.

@@ -13,7 +13,7 @@ namespace cascade {
 namespace {
 constexpr int kWaitSeconds = 2;
 
-int failed(int kind, std::string_view label) {
+int failed(Warning kind, std::string_view label) {
   SaveLastError();
   ShowWarningText(kind, label);
   return 1;
@@ -34,11 +34,11 @@ bool begin(store::Transaction& tx, std::vector<store::FileBase*> files, std::str
   if (tx.begin(files, kWaitSeconds) == 0) return true;
   const bool locked = tx.error().code == store::Err::Locked;
   SaveLastError();
-  ShowWarning(kTransactionFramingError, what, locked ? heldFile(files, label) : label);
+  ShowWarning(Warning::TransactionFramingError, what, locked ? heldFile(files, label) : label);
   return false;
 }
 
-bool commit(store::Transaction& tx, int kind, std::string_view label) {
+bool commit(store::Transaction& tx, Warning kind, std::string_view label) {
   if (tx.commit() == 0) return true;
   failed(kind, label);
   return false;
@@ -56,11 +56,11 @@ int walkOwned(store::FileBase& file, store::KeyId key, const std::function<void(
     if (step() != 0) return 1;
   }
   if (rc == store::Err::NoRecord) return 0;
-  return failed(35, file.label());
+  return failed(Warning::RecordRetrievalError, file.label());
 }
 
-int removeRecord(store::FileBase& file, int kind) { return file.remove() == 0 ? 0 : failed(kind, file.label()); }
-int rewriteRecord(store::FileBase& file, int kind) { return file.put() == 0 ? 0 : failed(kind, file.label()); }
+int removeRecord(store::FileBase& file, Warning kind) { return file.remove() == 0 ? 0 : failed(kind, file.label()); }
+int rewriteRecord(store::FileBase& file, Warning kind) { return file.put() == 0 ? 0 : failed(kind, file.label()); }
 
 }  // namespace cascade
 }  // namespace data

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/warnings.h"
+#include "platform/store/error.h"
 #include "platform/store/paths.h"
 #include "platform/ui/api/dialogs.h"
 
@@ -18,33 +19,33 @@ std::string diskName(const store::FileBase& file) { return store::resolvePath(fi
 // it themselves), so a caller that gets control back has the file open.
 int openFileChecked(store::FileBase& file, std::optional<std::uint8_t> create, std::uint8_t mode) {
   int err = file.open(mode);
-  if (err == 32) {
+  if (err == store::Err::Locked) {
     // Another program left the file locked: wait longer once and try again.
     file.sendOption("Recover=10");
     err = file.open(mode);
   }
   switch (err) {
-    case 0:
-    case 52: return 0;
-    case 2:
+    case store::Err::None:
+    case store::Err::AlreadyOpen: return 0;
+    case store::Err::FileNotFound:
       if (!create) break;
       if (*create != 1) {
-        ShowWarningText(kFileCreationError, diskName(file));
+        ShowWarningText(Warning::FileCreationError, diskName(file));
         return err;
       }
       if (file.create() != 0) {
-        ShowWarningText(kFileCreationError, diskName(file));
+        ShowWarningText(Warning::FileCreationError, diskName(file));
         return err;
       }
       err = file.open(mode);
       if (err == 0) return 0;
-      ShowWarningText(kCreatedFileOpenError, diskName(file));
+      ShowWarningText(Warning::CreatedFileOpenError, diskName(file));
       return err;
-    case 47: ShowWarningText(kInvalidFile, diskName(file)); return err;
-    case 46:
-      ShowWarningText(kInvalidKey, diskName(file));  // No ends the program
+    case store::Err::LayoutMismatch: ShowWarningText(Warning::InvalidFile, diskName(file)); return err;
+    case store::Err::KeysMustBeRebuilt:
+      ShowWarningText(Warning::InvalidKey, diskName(file));  // No ends the program
       if (file.buildKeys() != 0) {
-        ShowWarningText(kKeyRebuildError, diskName(file));
+        ShowWarningText(Warning::KeyRebuildError, diskName(file));
         return err;
       }
       err = file.open(mode);
@@ -52,7 +53,7 @@ int openFileChecked(store::FileBase& file, std::optional<std::uint8_t> create, s
     default: break;
   }
   if (err == 0) return 0;
-  ShowWarningText(kFileAccessError, diskName(file));
+  ShowWarningText(Warning::FileAccessError, diskName(file));
   ui::halt("Disk Error", 0);
 }
 

@@ -75,7 +75,7 @@ int callWithRequest(int request, const std::function<bool()>& call) {
   ThreadState& t = thr();
   t.ThreadRequest = request;
   if (!call()) {
-    t.ThreadRequest = 0;
+    t.ThreadRequest = Request::None;
     t.ThreadResponse = Response::Cancelled;
   }
   return t.ThreadResponse == Response::Completed ? Response::Completed : Response::Cancelled;
@@ -84,8 +84,8 @@ int callWithRequest(int request, const std::function<bool()>& call) {
 int takeThreadRequest() {
   ThreadState& t = thr();
   const int request = t.ThreadRequest;
-  t.ThreadRequest = 0;
-  t.ThreadResponse = 0;
+  t.ThreadRequest = Request::None;
+  t.ThreadResponse = Response::None;
   return request;
 }
 

@@ -65,6 +65,7 @@ ThreadState& thr();
 // What a caller asks of a list or form on its own thread (ThreadRequest), and what the called
 // side answers (ThreadResponse).
 namespace Request {
+inline constexpr int None = 0;  // nothing asked, or taken already
 inline constexpr int Insert = 1;
 inline constexpr int Change = 2;
 inline constexpr int Delete = 3;
@@ -72,6 +73,7 @@ inline constexpr int Select = 4;
 inline constexpr int View = 6;
 }  // namespace Request
 namespace Response {
+inline constexpr int None = 0;  // not answered yet: a caller takes it as Cancelled
 inline constexpr int Completed = 1;
 inline constexpr int Cancelled = 2;
 }  // namespace Response

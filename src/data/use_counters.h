@@ -42,4 +42,19 @@ DatasettShared& datasett();
 int useDatasett();  // takes the lock itself
 void dropDatasett();
 
+// Takes the process-wide Datasett through its counter for as long as it lives, and gives it back
+// only when it took it.
+class UsedDatasett {
+ public:
+  UsedDatasett() : taken_(useDatasett() == 0) {}
+  ~UsedDatasett() {
+    if (taken_) dropDatasett();
+  }
+  UsedDatasett(const UsedDatasett&) = delete;
+  UsedDatasett& operator=(const UsedDatasett&) = delete;
+
+ private:
+  bool taken_;
+};
+
 }  // namespace data

@@ -56,7 +56,7 @@ std::string lower(std::string_view utf8) {
 }  // namespace
 
 std::string warningErrorText(const ErrorInfo& e) {
-  const bool driver = e.code == 90 || e.code == 100;
+  const bool driver = e.code == store::Err::Driver || e.code == store::Err::DriverSpecific;
   const std::string out = driver ? trimmed(e.driverText) + " (" + std::to_string(e.driverCode) + ")"
                                  : trimmed(e.text) + " (" + std::to_string(e.code) + ")";
   return firstChars(out, kErrorWidth);
@@ -171,11 +171,12 @@ const Wording kPutError{"Process PUT Error",
                         B::Ok};
 
 // Kinds 15, 29 and 31 have a second wording, chosen by the error code or the first text.
-const Wording& wordingOf(int kind, std::string_view t1, int code) {
-  if (kind == kUpdateOperationError && (code == 0 || code == 89)) return kChangedByAnother;
-  if (kind == kEndOfViewedFile && t1 == "Down") return kEndOfFile;
-  if (kind == kProcessError && t1 == "Put") return kPutError;
-  return kWordings[kind - 1];
+const Wording& wordingOf(Warning kind, std::string_view t1, int code) {
+  if (kind == Warning::UpdateOperationError && (code == store::Err::None || code == store::Err::ChangedByOther))
+    return kChangedByAnother;
+  if (kind == Warning::EndOfViewedFile && t1 == "Down") return kEndOfFile;
+  if (kind == Warning::ProcessError && t1 == "Put") return kPutError;
+  return kWordings[static_cast<int>(kind) - 1];
 }
 
 std::string expand(std::string_view pattern, const std::string& t1, const std::string& t2, const std::string& e) {
@@ -197,9 +198,9 @@ std::string expand(std::string_view pattern, const std::string& t1, const std::s
 
 }  // namespace
 
-bool warningBox(int kind, std::string_view text1, std::string_view text2, std::string_view error, int code,
+bool warningBox(Warning kind, std::string_view text1, std::string_view text2, std::string_view error, int code,
                 WarningBox& out) {
-  if (kind < 1 || kind > kLastWarningKind) return false;
+  if (static_cast<int>(kind) < 1 || static_cast<int>(kind) > kLastWarningKind) return false;
   const std::string t1 = trimmed(text1);
   const Wording& w = wordingOf(kind, t1, code);
   out = WarningBox{w.caption,   expand(w.text, t1, trimmed(text2), trimmed(error)), w.icon, w.buttons, w.defaultButton,
@@ -207,13 +208,13 @@ bool warningBox(int kind, std::string_view text1, std::string_view text2, std::s
   return true;
 }
 
-int ShowWarning(int kind, std::string_view text1, std::string_view text2) {
+int ShowWarning(Warning kind, std::string_view text1, std::string_view text2) {
   const ErrorInfo err = tSaved.code != 0 ? tSaved : currentError();
   tSaved = ErrorInfo{};
   WarningBox box;
   if (!warningBox(kind, text1, text2, warningErrorText(err), err.code, box)) return 0;
   const int pressed = ui::message(box.text, box.caption, box.icon, box.buttons, box.defaultButton);
-  if (kind == kInvalidKey) {
+  if (kind == Warning::InvalidKey) {
     if (pressed == ui::Button::Yes) return 2;
     endProgram(box.endMessage);
   }
@@ -221,9 +222,9 @@ int ShowWarning(int kind, std::string_view text1, std::string_view text2) {
   return pressed;
 }
 
-int ShowWarningText(int kind, std::string_view text1) { return ShowWarning(kind, text1, {}); }
+int ShowWarningText(Warning kind, std::string_view text1) { return ShowWarning(kind, text1, {}); }
 
-int ShowWarningKind(int kind) { return ShowWarning(kind, {}, {}); }
+int ShowWarningKind(Warning kind) { return ShowWarning(kind, {}, {}); }
 
 ErrorInfo currentError() {
   const store::Error& e = store::lastError();

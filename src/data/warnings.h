@@ -8,49 +8,51 @@
 
 namespace data {
 
-// The kinds of standard warning, by what each says. Plain numbers on purpose: the kinds are
-// the numbers the warnings were always known by, and callers may pass one on as an int.
-enum Warning : int {
-  kInvalidFile = 1,
-  kInvalidKey = 2,  // Yes rebuilds the key, No ends the program
-  kKeyRebuildError = 3,
-  kFileCreationError = 4,
-  kCreatedFileOpenError = 5,
-  kProcedureNotDefined = 6,
-  kKeyedRecordReadError = 7,
-  kValueTooHigh = 8,
-  kValueTooLow = 9,
-  kValueOutOfRange = 10,
-  kValueNotInFile = 11,
-  kReferencedOnUpdate = 12,
-  kReferencedOnDelete = 13,
-  kRecordInsertError = 14,
-  kUpdateOperationError = 15,  // "changed by another station" for error codes 0 and 89
-  kChangeRetry = 16,
-  kDeleteOperationError = 17,
-  kDeleteRetry = 18,
-  kInsertNotAllowed = 19,
-  kChangeNotAllowed = 20,
-  kDeleteNotAllowed = 21,
-  kFileCreationNotAllowed = 22,
-  kConfirmCancel = 23,
-  kDuplicateKey = 24,
-  kAutoIncrementError = 25,
-  kFileLoadError = 26,
-  kConfirmStopLoading = 27,
-  kFileHasNoText = 28,
-  kEndOfViewedFile = 29,  // text "Down": the end, else the beginning
-  kFileAccessError = 30,
-  kProcessError = 31,  // text "Put": a change, else a delete
-  kConfirmDelete = 32,
-  kSaveChanges = 33,
-  kTransactionFramingError = 34,
-  kRecordRetrievalError = 35,
-  kViewOpenError = 36,
-  kRecordAdded = 37,
-  kRecordChangedElsewhere = 38,
-  kLastWarningKind = 38,
+// The kinds of standard warning, by what each says. The values are the numbers the warnings
+// were always known by; the functions below take the kind itself, so a caller names it.
+enum class Warning : int {
+  InvalidFile = 1,
+  InvalidKey = 2,  // Yes rebuilds the key, No ends the program
+  KeyRebuildError = 3,
+  FileCreationError = 4,
+  CreatedFileOpenError = 5,
+  ProcedureNotDefined = 6,
+  KeyedRecordReadError = 7,
+  ValueTooHigh = 8,
+  ValueTooLow = 9,
+  ValueOutOfRange = 10,
+  ValueNotInFile = 11,
+  ReferencedOnUpdate = 12,
+  ReferencedOnDelete = 13,
+  RecordInsertError = 14,
+  UpdateOperationError = 15,  // "changed by another station" for error codes 0 and 89
+  ChangeRetry = 16,
+  DeleteOperationError = 17,
+  DeleteRetry = 18,
+  InsertNotAllowed = 19,
+  ChangeNotAllowed = 20,
+  DeleteNotAllowed = 21,
+  FileCreationNotAllowed = 22,
+  ConfirmCancel = 23,
+  DuplicateKey = 24,
+  AutoIncrementError = 25,
+  FileLoadError = 26,
+  ConfirmStopLoading = 27,
+  FileHasNoText = 28,
+  EndOfViewedFile = 29,  // text "Down": the end, else the beginning
+  FileAccessError = 30,
+  ProcessError = 31,  // text "Put": a change, else a delete
+  ConfirmDelete = 32,
+  SaveChanges = 33,
+  TransactionFramingError = 34,
+  RecordRetrievalError = 35,
+  ViewOpenError = 36,
+  RecordAdded = 37,
+  RecordChangedElsewhere = 38,
 };
+
+// The kinds are 1..kLastWarningKind.
+inline constexpr int kLastWarningKind = static_cast<int>(Warning::RecordChangedElsewhere);
 
 // An error as the warnings report it: the store's code and text, and for codes 90 and 100 the
 // driver's own code and text.
@@ -73,7 +75,7 @@ struct WarningBox {
 
 // The box of `kind` for the given texts and error text (already formed, see warningErrorText).
 // `code` is the error code kind 15 tests. False for a kind outside 1..38 (nothing is shown).
-bool warningBox(int kind, std::string_view text1, std::string_view text2, std::string_view error, int code,
+bool warningBox(Warning kind, std::string_view text1, std::string_view text2, std::string_view error, int code,
                 WarningBox& out);
 
 // The error text a warning places: "text (code)", or for 90/100 "driver text (driver code)",
@@ -84,9 +86,9 @@ std::string warningErrorText(const ErrorInfo& e);
 // the one this thread saved with SaveLastError, else the thread's current store error; the saved
 // error is emptied either way. Kinds 1, 3, 4, 5, 22, and 2 answered No, end the program after
 // their box with a "Halt" box and never return. A kind outside 1..38 shows nothing, returns 0.
-int ShowWarning(int kind, std::string_view text1, std::string_view text2);
-int ShowWarningText(int kind, std::string_view text1);
-int ShowWarningKind(int kind);
+int ShowWarning(Warning kind, std::string_view text1, std::string_view text2);
+int ShowWarningText(Warning kind, std::string_view text1);
+int ShowWarningKind(Warning kind);
 
 // Keeps the thread's current store error for its next warning and rolls back the thread's
 // current transaction. Kept per thread, so a warning on another thread cannot take it.

@@ -59,7 +59,7 @@ bool factorUnreadable(const File& f) {
 
 void ImportContext::readFailed(const store::FileBase& f) {
   const std::string error = data::warningErrorText(data::currentError());
-  data::ShowWarningText(data::kRecordRetrievalError, f.label());
+  data::ShowWarningText(data::Warning::RecordRetrievalError, f.label());
   writer.finish();  // what was written is sound: it stays
   writer.stop("Feil på fil " + f.label() + ": " + error);
 }

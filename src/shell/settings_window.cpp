@@ -1,6 +1,7 @@
 #include "shell/settings_window.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "data/thread_state.h"
 #include "data/use_counters.h"
 #include "data/warnings.h"
+#include "platform/store/error.h"
 #include "platform/sys/desktop.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/api/dialogs.h"
@@ -38,31 +40,31 @@ struct DatasetEntry {
 // buffer is put back afterwards. False when a read error ended it (the window is to close).
 bool loadDatasetList(ui::Window& win, std::vector<DatasetEntry>& list, text::Str<50>& chosen) {
   list.clear();
-  int failed = 0;  // the warning to show once the list is let go
+  std::optional<data::Warning> failed;  // the warning to show once the list is let go
   {
     std::lock_guard lock(data::datasett().lock);
     data::Datasett& ds = data::datasett().file;
     const data::DatasettRecord kept = ds.rec;
     if (ds.set(data::Datasett::DATASETT_KEY) != 0) {
-      failed = 36;
+      failed = data::Warning::ViewOpenError;
     } else {
       for (;;) {
         const int err = ds.next();
-        if (err == 33) break;
+        if (err == store::Err::NoRecord) break;
         if (err != 0) {
-          failed = 35;
+          failed = data::Warning::RecordRetrievalError;
           break;
         }
         list.push_back({ds.rec.DATASETT_NAVN, ds.rec.DATAKATALOG});
       }
     }
     // The read error is the one the warning reports, not a later success.
-    if (failed != 0) data::SaveLastError();
+    if (failed) data::SaveLastError();
     ds.rec = kept;
   }
-  if (failed == 36) data::ShowWarningKind(data::kViewOpenError);
-  if (failed == 35) {
-    data::ShowWarningText(data::kRecordRetrievalError, "Datasett");
+  if (failed == data::Warning::ViewOpenError) data::ShowWarningKind(*failed);
+  if (failed == data::Warning::RecordRetrievalError) {
+    data::ShowWarningText(*failed, "Datasett");
     win.post(ui::EventKind::CloseWindow);
     return false;
   }
@@ -134,7 +136,7 @@ void SettingsWindow() {
   data::SetFileNames();
   t.Lab2Siv.set();
   t.Lab2Siv.next();
-  data::useDatasett();
+  const data::UsedDatasett datasettUse;
   const data::UsedFiles files{data::FileId::Lab2Siv};
 
   auto& rec = t.Lab2Siv.rec;
@@ -222,7 +224,6 @@ void SettingsWindow() {
 
   // The command and its switches are stored however the window closed.
   if (t.Lab2Siv.put() != 0) t.Lab2Siv.add();
-  data::dropDatasett();
   win.close();
   t.ThreadResponse = data::Response::Cancelled;
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "data/file_names.h"
 #include "data/open_file_check.h"
@@ -32,7 +33,7 @@ TEST_F(ThreadStateTest, ANewThreadStartsClearedWhateverAnotherThreadHolds) {
   auto& mine = data::thr();
   mine.LAB = "K1";
   mine.PR_TYPE = "U";
-  mine.ThreadRequest = 4;
+  mine.ThreadRequest = data::Request::Select;
   mine.MapLab.rec.LABNAVN = "Lab";
   mine.MapParam.rec.FAKTOR = 2.5;
   ASSERT_EQ(data::useFile(FileId::MapLab), 0);
@@ -42,8 +43,8 @@ TEST_F(ThreadStateTest, ANewThreadStartsClearedWhateverAnotherThreadHolds) {
     EXPECT_NE(&t, &mine);
     EXPECT_TRUE(t.LAB.blank());
     EXPECT_TRUE(t.PR_TYPE.blank());
-    EXPECT_EQ(t.ThreadRequest, 0);
-    EXPECT_EQ(t.ThreadResponse, 0);
+    EXPECT_EQ(t.ThreadRequest, data::Request::None);
+    EXPECT_EQ(t.ThreadResponse, data::Response::None);
     EXPECT_TRUE(t.MapLab.rec.LABNAVN.blank());
     EXPECT_EQ(t.MapParam.rec.FAKTOR, 0.0);
     EXPECT_FALSE(t.MapLab.isOpen());
@@ -52,7 +53,7 @@ TEST_F(ThreadStateTest, ANewThreadStartsClearedWhateverAnotherThreadHolds) {
   data::dropFile(FileId::MapLab);
   mine.LAB.clear();
   mine.PR_TYPE.clear();
-  mine.ThreadRequest = 0;
+  mine.ThreadRequest = data::Request::None;
 }
 
 TEST_F(ThreadStateTest, AThreadsInstancesAreReleasedWhenItEnds) {
@@ -138,6 +139,24 @@ TEST_F(ThreadStateTest, OpenFileCheckReportsWhatItCouldNotRepair) {
   }
   data::dropDatasett();
   EXPECT_FALSE(data::datasett().file.isOpen());
+}
+
+TEST_F(ThreadStateTest, TheDatasettOwnerHoldsTheListWhileItLives) {
+  data::setFileName(FileId::Datasett, dir.file("Datasett.tps"));
+  const auto held = [] {
+    auto& ds = data::datasett();
+    std::lock_guard lk(ds.lock);
+    return std::pair(ds.file.isOpen(), ds.useCount);
+  };
+  {
+    const data::UsedDatasett window;
+    {
+      const data::UsedDatasett another;
+      EXPECT_EQ(held(), std::pair(true, 2));
+    }
+    EXPECT_EQ(held(), std::pair(true, 1)) << "the other owner's going leaves the list open";
+  }
+  EXPECT_EQ(held(), std::pair(false, 0));
 }
 
 }  // namespace

@@ -68,9 +68,9 @@ TEST_F(BrowseListTest, EmptyFileShowsNoRowsAndGreysTheMenu) {
     return 2;
   };
   key(ui::Key::MouseLeft2);
-  EXPECT_EQ(formRequest, 0) << "double click on an empty list opens nothing";
+  EXPECT_EQ(formRequest, data::Request::None) << "double click on an empty list opens nothing";
   key(ui::Key::Insert);
-  EXPECT_EQ(formRequest, 1);
+  EXPECT_EQ(formRequest, data::Request::Insert);
 }
 
 TEST_F(BrowseListTest, SelectModeOpensAtTheTypedValue) {
@@ -102,25 +102,25 @@ TEST_F(BrowseListTest, SelectChoosesTheHighlightedRecordAndCloseCancels) {
   list->onNewSelection();
   press(ListButton::Select);
   EXPECT_TRUE(host.closed);
-  EXPECT_EQ(list->response(), 1);
+  EXPECT_EQ(list->response(), data::Response::Completed);
   EXPECT_EQ(src.buffer, "C04");
   EXPECT_EQ(src.rereads.back(), "C04") << "the chosen record is re-read from the file";
 
   host = FakeHost();
   open(codes(10), 4, "C03");
   press(ListButton::Close);
-  EXPECT_EQ(list->response(), 2);
+  EXPECT_EQ(list->response(), data::Response::Cancelled);
 
   host = FakeHost();
   open(codes(10), 0);
   press(ListButton::Close);
-  EXPECT_EQ(list->response(), 1) << "a maintenance list closes as completed";
+  EXPECT_EQ(list->response(), data::Response::Completed) << "a maintenance list closes as completed";
 }
 
 TEST_F(BrowseListTest, SelectOnAnEmptyFileHandsBackAClearedBuffer) {
   open({}, 4, "X");
   press(ListButton::Select);
-  EXPECT_EQ(list->response(), 1);
+  EXPECT_EQ(list->response(), data::Response::Completed);
   EXPECT_EQ(src.buffer, "");
 }
 
@@ -302,7 +302,7 @@ TEST_F(BrowseListTest, AReadErrorWarnsAndClosesTheList) {
   open(codes(10));
   src.failOnRead = 1;
   scroll(Scroll::PageDown);
-  EXPECT_EQ(host.warnings, (std::vector<int>{35}));
+  EXPECT_EQ(host.warnings, (std::vector{data::Warning::RecordRetrievalError}));
   EXPECT_TRUE(host.closed);
 }
 

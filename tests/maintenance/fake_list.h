@@ -113,7 +113,7 @@ class FakeHost : public BrowseHost {
   int key = 0;
   std::vector<std::string> menus;
   int menuAnswer = 0;
-  std::vector<int> warnings;
+  std::vector<data::Warning> warnings;
   std::deque<Posted> posted;
 
   int items() const override { return rowsShown; }
@@ -143,7 +143,7 @@ class FakeHost : public BrowseHost {
   void waitCursor(bool) override {}
   int lastKey() const override { return key; }
   void clearLastKey() override { key = 0; }
-  void warn(int kind, std::string_view) override { warnings.push_back(kind); }
+  void warn(data::Warning kind, std::string_view) override { warnings.push_back(kind); }
 
   // Hands every posted event to the list, as its window's event loop would.
   void pump(BrowseList& list) {

@@ -7,6 +7,7 @@
 
 #include "platform/ui/qt/page_list.h"
 #endif
+#include "platform/store/error.h"
 #include "platform/store/paths.h"
 #include "platform/ui/api/window.h"
 #include "sqlite_peek.h"
@@ -34,7 +35,7 @@ class LabBrowseTest : public WindowHarness {
     ASSERT_TRUE(ui::startProcedure([this, typed] {
       auto& t = data::thr();
       t.MapLab.rec.LAB = typed;
-      t.ThreadRequest = 4;
+      t.ThreadRequest = data::Request::Select;
       maintenance::LabBrowse();
       response = t.ThreadResponse;
       chosen = t.MapLab.rec.LAB.str();
@@ -50,7 +51,7 @@ class LabBrowseTest : public WindowHarness {
     registerProcedure("LabForm", [this, act] {
       auto& t = data::thr();
       const int request = t.ThreadRequest;
-      t.ThreadRequest = 0;
+      t.ThreadRequest = data::Request::None;
       formRequests.push_back(request);
       t.ThreadResponse = act(request, t.MapLab);
     });
@@ -74,7 +75,7 @@ TEST_P(LabBrowseTest, EmptyFileDisablesRecordButtonsAndBlanksTheSampleTable) {
   ASSERT_TRUE(robot.popup(1));
   EXPECT_TRUE(transcriptHas("\"&Ny|~&Endre|~&Slette|-|~&Velg\""));
   ASSERT_TRUE(robot.key("?LIST", "Insert"));
-  EXPECT_EQ(formRequests, (std::vector<int>{1, 1}));
+  EXPECT_EQ(formRequests, (std::vector{data::Request::Insert, data::Request::Insert}));
   ASSERT_TRUE(robot.press("?CLOSE"));
   ASSERT_TRUE(robot.waitEnd());
 }
@@ -100,7 +101,7 @@ TEST_P(LabBrowseTest, SelectModeOpensAtTheTypedCode) {
     EXPECT_TRUE(control(kTitle, "?SELECT").isDefault);
     ASSERT_TRUE(robot.press("?SELECT"));
     ASSERT_TRUE(robot.waitEnd());
-    EXPECT_EQ(response, 1);
+    EXPECT_EQ(response, data::Response::Completed);
     EXPECT_EQ(chosen, c.highlighted) << "the chosen laboratory is left in the MapLab buffer";
   }
 }
@@ -110,14 +111,14 @@ TEST_P(LabBrowseTest, SelectModeCloseCancelsAndDoubleClickChooses) {
   startSelect("L02");
   ASSERT_TRUE(robot.press("?CLOSE"));
   ASSERT_TRUE(robot.waitEnd());
-  EXPECT_EQ(response, 2);
+  EXPECT_EQ(response, data::Response::Cancelled);
 
   startSelect("L01");
   ASSERT_TRUE(robot.choose("?LIST", "L03"));
   ASSERT_TRUE(robot.key("?LIST", "Apps"));
   ASSERT_TRUE(robot.popup("&Velg"));
   ASSERT_TRUE(robot.waitEnd());
-  EXPECT_EQ(response, 1);
+  EXPECT_EQ(response, data::Response::Completed);
   EXPECT_EQ(chosen, "L03");
 }
 
@@ -192,7 +193,7 @@ TEST_P(LabBrowseTest, CancellingAFormWindowLeavesPageAndHighlight) {
   addLabs(labs(12));
   registerProcedure("LabForm", [] {
     auto& t = data::thr();
-    t.ThreadRequest = 0;
+    t.ThreadRequest = data::Request::None;
     ui::WindowDef def;
     def.title = "Skjema laboratorium";
     ui::ControlDef cancel;
@@ -204,7 +205,7 @@ TEST_P(LabBrowseTest, CancellingAFormWindowLeavesPageAndHighlight) {
     w.open();
     while (auto ev = w.accept())
       if (ev.kind == ui::EventKind::Accepted) w.post(ui::EventKind::CloseWindow);
-    t.ThreadResponse = 2;
+    t.ThreadResponse = data::Response::Cancelled;
   });
   startMaintenance();
   for (int i = 0; i < 10; ++i) ASSERT_TRUE(robot.key("?LIST", "Down"));
@@ -282,7 +283,7 @@ TEST_P(LabBrowseTest, SettingsOpenOnTheHighlightedLaboratoryWithDischargeTypes) 
   registerProcedure("LabSettingsBrowse", [&] {
     lab = data::thr().LAB.str();
     type = data::thr().PR_TYPE.str();
-    data::thr().ThreadResponse = 1;
+    data::thr().ThreadResponse = data::Response::Completed;
   });
   startMaintenance();
   ASSERT_TRUE(robot.choose("?LIST", "L03"));
@@ -314,7 +315,7 @@ TEST_P(LabBrowseTest, InsertForgetsTheRecordLastRead) {
   startMaintenance();
   ASSERT_TRUE(robot.choose("?LIST", "L02"));
   ASSERT_TRUE(robot.press("?INSERT"));
-  EXPECT_EQ(put, 33);
+  EXPECT_EQ(put, store::Err::NoRecord);
   ASSERT_TRUE(robot.choose("?LIST", "L02"));
   ASSERT_TRUE(robot.press("?CHANGE"));  // re-reads the record from the file
   ASSERT_TRUE(robot.press("?CLOSE"));

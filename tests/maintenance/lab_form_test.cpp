@@ -418,7 +418,7 @@ TEST_P(LabFormTest, AViewedRecordIsNotSavedByOk) {
     t.MapLab.rec.LAB = "FJL";
     t.MapLab.get(data::MapLab::MAPLABKEY);
     t.MapLab.rec.IMPORTFILE = "/lab/RNX20.DBF";
-    t.ThreadRequest = 6;
+    t.ThreadRequest = data::Request::View;
     maintenance::LabForm();
     response = t.ThreadResponse;
     data::dropFile(FileId::MapLab);
@@ -433,7 +433,7 @@ TEST_P(LabFormTest, AViewedRecordIsNotSavedByOk) {
   EXPECT_EQ(shell::globals().IMPORTFILE.str(), "/lab/RNX20.DBF");
   ASSERT_TRUE(robot.press("?CANCEL"));
   ASSERT_TRUE(robot.waitEnd());
-  EXPECT_EQ(response, 2);
+  EXPECT_EQ(response, data::Response::Cancelled);
   EXPECT_EQ(snapshot(), before);
 }
 

@@ -82,7 +82,7 @@ class LabSettingsTest : public MappingHarness {
   void close() {
     ASSERT_TRUE(robot.press("?BUTTON11"));
     ASSERT_TRUE(robot.waitEnd());
-    EXPECT_EQ(response, 2);
+    EXPECT_EQ(response, data::Response::Cancelled);
   }
   // Every cell of every row of a list box, lines joined by '|'.
   std::vector<Strings> cells(const std::string& equate) {
@@ -167,7 +167,7 @@ TEST_P(LabSettingsTest, RefusedWhenTheLaboratoryTablesCannotBeOpened) {
   ASSERT_TRUE(robot.answer("Advarsel", "Ok"));
   ASSERT_TRUE(robot.answer("", "Ok"));
   ASSERT_TRUE(robot.waitEnd());
-  EXPECT_EQ(response, 0);
+  EXPECT_EQ(response, data::Response::None);
   EXPECT_FALSE(windowOpen(kTitle));
   EXPECT_TRUE(transcriptHas("Feil ved åpning av importfiler!|Sjekk at importkatalog er korrekt angitt!"));
   EXPECT_TRUE(data::lab::labTables().RNX51.isOpen()) << "the holder keeps its tables";
@@ -178,7 +178,7 @@ TEST_P(LabSettingsTest, RefusedWhenTheLaboratoryTablesCannotBeOpened) {
   ASSERT_TRUE(robot.answer("Advarsel", "Ok"));
   ASSERT_TRUE(robot.answer("", "Ok"));
   ASSERT_TRUE(robot.waitEnd());
-  EXPECT_EQ(response, 0);
+  EXPECT_EQ(response, data::Response::None);
   EXPECT_TRUE(transcriptHas("Kan ikke indeksere: " + labDir + "/RNX60.dbf"));
   // The attempt released the tables it had opened before RNX60: they open again at once.
   fs::copy(fs::path(LAB2SIV_FIXTURES) / "lab" / "RNX60.dbf", fs::path(labDir) / "RNX60.dbf");
@@ -192,16 +192,16 @@ TEST_P(LabSettingsTest, NewSupplierMappingIsPrimedAndItsPlaceListFollows) {
   registerProcedure("LeverForm", [&] {
     auto& t = data::thr();
     seen.push_back(std::to_string(t.ThreadRequest) + ":" + t.MapLever.rec.LAB.str());
-    t.ThreadRequest = 0;
+    t.ThreadRequest = data::Request::None;
     t.MapLever.rec.LEVERAND = "150";
     t.MapLever.rec.ANLEGGSNR = "020202";
-    t.ThreadResponse = t.MapLever.add() == 0 ? 1 : 2;
+    t.ThreadResponse = t.MapLever.add() == 0 ? data::Response::Completed : data::Response::Cancelled;
   });
   std::string placePrimed;
   registerProcedure("StedForm", [&] {
     auto& t = data::thr();
     placePrimed = t.MapSted.rec.LAB.str() + "/" + t.MapSted.rec.LEVERAND.str();
-    t.ThreadResponse = 2;
+    t.ThreadResponse = data::Response::Cancelled;
   });
   start("K1");
   ASSERT_TRUE(robot.choose("?SHEET1", " &Anlegg"));
@@ -219,12 +219,12 @@ TEST_P(LabSettingsTest, MappingsNeverGoWithoutAnOwner) {
   int placeForms = 0;
   registerProcedure("StedForm", [&] {
     ++placeForms;
-    data::thr().ThreadResponse = 2;
+    data::thr().ThreadResponse = data::Response::Cancelled;
   });
   std::string primed;
   registerProcedure("ParamForm", [&] {
     primed = data::thr().MapParam.rec.LAB.str();
-    data::thr().ThreadResponse = 2;
+    data::thr().ThreadResponse = data::Response::Cancelled;
   });
   // A laboratory without suppliers: no place mapping can be added, none of another owner shows.
   start("K3");
@@ -254,7 +254,7 @@ TEST_P(LabSettingsTest, ButtonsRereadAllThreeRowsAndARemovedRowDoesNotCome) {
   registerProcedure("LeverForm", [&] {
     auto& t = data::thr();
     buffers = t.MapParam.rec.PARAMLAB.str() + "/" + t.MapLever.rec.LEVERAND.str() + "/" + t.MapSted.rec.STEDSIV.str();
-    t.ThreadResponse = 2;
+    t.ThreadResponse = data::Response::Cancelled;
   });
   start("K1");
   ASSERT_TRUE(robot.choose("?LIST:3", "200"));

@@ -29,7 +29,7 @@ class LeverBrowseTest : public WindowHarness {
       auto& t = data::thr();
       t.LAB = lab;
       t.MapLever.rec.LEVERAND = typed;
-      t.ThreadRequest = 4;
+      t.ThreadRequest = data::Request::Select;
       maintenance::LeverBrowse();
       response = t.ThreadResponse;
       chosen = t.MapLever.rec.LEVERAND.str();
@@ -51,7 +51,7 @@ TEST_P(LeverBrowseTest, ListsTheLaboratorysSuppliersWithTheirPlants) {
   ASSERT_TRUE(robot.choose("?LIST", "200000"));
   ASSERT_TRUE(robot.press("?SELECT"));
   ASSERT_TRUE(robot.waitEnd());
-  EXPECT_EQ(response, 1);
+  EXPECT_EQ(response, data::Response::Completed);
   EXPECT_EQ(chosen, "2000000001") << "the caller takes its first six characters";
 }
 
@@ -60,7 +60,7 @@ TEST_P(LeverBrowseTest, BlankLaboratoryShowsOnlyBlankMappingsAndTheLocatorStaysI
   EXPECT_EQ(rows(kTitle), (Strings{"050"}));
   ASSERT_TRUE(robot.press("?CLOSE"));
   ASSERT_TRUE(robot.waitEnd());
-  EXPECT_EQ(response, 2);
+  EXPECT_EQ(response, data::Response::Cancelled);
 
   startSelect("K1", "35");
   EXPECT_EQ(highlighted(kTitle), "400") << "select mode opens at the first number at or after the typed one";
@@ -79,7 +79,7 @@ TEST_P(LeverBrowseTest, InsertPrimesTheLaboratory) {
     primed = t.MapLever.rec.LAB.str();
     t.MapLever.rec.LEVERAND = "250";
     t.MapLever.rec.ANLEGGSNR = "010101";
-    t.ThreadResponse = t.MapLever.add() == 0 ? 1 : 2;
+    t.ThreadResponse = t.MapLever.add() == 0 ? data::Response::Completed : data::Response::Cancelled;
   });
   startSelect("K1", "");
   ASSERT_TRUE(robot.press("?INSERT"));

@@ -131,7 +131,7 @@ TEST_P(MapFormsTest, ANewParameterMappingIsPrimedWithFactorOneAndTheWindowsSampl
   // Untouched, the primed record is not a change: Cancel closes without a question.
   ASSERT_TRUE(robot.press("?CANCEL"));
   ASSERT_TRUE(finish());
-  EXPECT_EQ(response, 2);
+  EXPECT_EQ(response, data::Response::Cancelled);
 
   newParam("KL", "S");
   ASSERT_TRUE(robot.choose("?M_P:PARAMLAB", "CD"));
@@ -140,7 +140,7 @@ TEST_P(MapFormsTest, ANewParameterMappingIsPrimedWithFactorOneAndTheWindowsSampl
   EXPECT_EQ(value(kParam, "?LOC:BETEGNELSE"), "Måleverdi Cd");
   ASSERT_TRUE(robot.press("?OK"));
   ASSERT_TRUE(finish());
-  EXPECT_EQ(response, 1);
+  EXPECT_EQ(response, data::Response::Completed);
   EXPECT_EQ(stored(FileId::MapParam, "SELECT LAB, PRTYPE, PARAMLAB, PARAMSIV, FAKTOR FROM MapParam"),
             (testing_util::Rows{{"KL", "S", "CD", "Kadmium", "1.0"}}));
   // Opened, and so created, though the form never reads it.
@@ -250,7 +250,7 @@ TEST_P(MapFormsTest, APlaceMappingListsTheSuppliersPlacesByThePlaceSource) {
     ASSERT_TRUE(robot.choose("?M_S:STEDSIV", "Utløp"));
     ASSERT_TRUE(robot.press("?OK"));
     ASSERT_TRUE(finish());
-    EXPECT_EQ(response, 1);
+    EXPECT_EQ(response, data::Response::Completed);
     EXPECT_EQ(stored(FileId::MapSted,
                      std::string("SELECT LEVERAND, STEDLAB, STEDSIV FROM MapSted WHERE LAB = '") + c.lab + "'"),
               (testing_util::Rows{{"100", c.stored, "Utløp"}}));
@@ -305,7 +305,7 @@ TEST_P(MapFormsTest, DuplicatesAreRefusedWithTheirKeyDescriptions) {
         ASSERT_TRUE(robot.answer("Update Cancelled", "No"));
       }
       ASSERT_TRUE(finish());
-      EXPECT_EQ(response, pass == 0 ? 1 : 2) << c.title;
+      EXPECT_EQ(response, pass == 0 ? data::Response::Completed : data::Response::Cancelled) << c.title;
     }
   }
   EXPECT_EQ(stored(FileId::MapParam, "SELECT COUNT(*) FROM MapParam"), (testing_util::Rows{{"1"}}));
@@ -334,7 +334,7 @@ TEST_P(MapFormsTest, AChangedFactorIsRewrittenAndDeleteAsksNothingMore) {
   ASSERT_TRUE(robot.choose("?M_P:PARAMSIV", "TOT-P"));
   ASSERT_TRUE(robot.press("?OK"));
   ASSERT_TRUE(finish());
-  EXPECT_EQ(response, 1);
+  EXPECT_EQ(response, data::Response::Completed);
   EXPECT_EQ(stored(FileId::MapParam, "SELECT PARAMSIV, FAKTOR FROM MapParam"),
             (testing_util::Rows{{"TOT-P", "0.125"}}));
 
@@ -343,7 +343,7 @@ TEST_P(MapFormsTest, AChangedFactorIsRewrittenAndDeleteAsksNothingMore) {
   ASSERT_TRUE(robot.type("?M_P:FAKTOR", "2,5"));
   ASSERT_TRUE(robot.press("?OK"));
   ASSERT_TRUE(finish());
-  EXPECT_EQ(response, 1);
+  EXPECT_EQ(response, data::Response::Completed);
   EXPECT_EQ(stored(FileId::MapParam, "SELECT FAKTOR FROM MapParam"), (testing_util::Rows{{"2.5"}}));
 
   call(maintenance::ParamForm, 3, "KL", "U", current);
@@ -351,7 +351,7 @@ TEST_P(MapFormsTest, AChangedFactorIsRewrittenAndDeleteAsksNothingMore) {
   EXPECT_EQ(value(kParam, "?ACTIONMESSAGE"), "Tast Ok for å slette");
   ASSERT_TRUE(robot.press("?OK"));
   ASSERT_TRUE(finish());
-  EXPECT_EQ(response, 1);
+  EXPECT_EQ(response, data::Response::Completed);
   EXPECT_EQ(stored(FileId::MapParam, "SELECT COUNT(*) FROM MapParam"), (testing_util::Rows{{"0"}}));
 }
 
@@ -405,7 +405,7 @@ TEST_P(MapFormsTest, AFactorThePictureCannotShowIsRefusedWithAMessage) {
     ASSERT_TRUE(robot.window(kParam));
     ASSERT_TRUE(robot.press("?OK"));
     ASSERT_TRUE(finish());
-    EXPECT_EQ(response, 1);
+    EXPECT_EQ(response, data::Response::Completed);
     EXPECT_EQ(stored(FileId::MapParam, "SELECT PARAMSIV, FAKTOR = " + text::numberToText(c.stored) + " FROM MapParam"),
               (testing_util::Rows{{"", "1"}}));
 
@@ -464,7 +464,7 @@ TEST_P(MapFormsTest, ThePlaceFormSaysItsOwnDeleteLineAndDeletesOnOk) {
   EXPECT_EQ(value(kSted, "?LOC:STEDNAVN"), "Sted 01");
   ASSERT_TRUE(robot.press("?OK"));
   ASSERT_TRUE(finish());
-  EXPECT_EQ(response, 1);
+  EXPECT_EQ(response, data::Response::Completed);
   EXPECT_EQ(stored(FileId::MapSted, "SELECT COUNT(*) FROM MapSted"), (testing_util::Rows{{"0"}}));
 }
 

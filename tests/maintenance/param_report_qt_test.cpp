@@ -92,7 +92,7 @@ TEST_F(ParamReportQtTest, CancelWhileReadingShowsNothingAndAnswersTwo) {
     previewSeen = previewSeen || run_->backend().windowTitled("Report Preview");
     return response != -1;
   }));
-  EXPECT_EQ(response, 2);
+  EXPECT_EQ(response, data::Response::Cancelled);
   EXPECT_FALSE(previewSeen);
 }
 

@@ -75,7 +75,7 @@ TEST_F(ParamReportTest, ALaboratoryWithoutMappingsShowsNoPreviewAndAnswersTwo) {
   addMappings({{"KL02", "U", "BOF", "BOF5"}});
   start("KL01");
   ASSERT_TRUE(robot.waitEnd());
-  EXPECT_EQ(response, 2);
+  EXPECT_EQ(response, data::Response::Cancelled);
   EXPECT_TRUE(transcriptHas("close \"Generating Report\"")) << transcript.text();
   EXPECT_FALSE(transcriptHas("Report Preview")) << transcript.text();
 }
@@ -94,7 +94,7 @@ TEST_F(ParamReportTest, BothSampleTypesPrintGroupedWithPageBreaksAndEveryMapping
   ASSERT_TRUE(robot.press("?PRINTBUTTON"));
   ASSERT_TRUE(robot.file(pdf()));
   ASSERT_TRUE(robot.waitEnd());
-  EXPECT_EQ(response, 1);
+  EXPECT_EQ(response, data::Response::Completed);
 
   ASSERT_EQ(l2stest::pdfPages(pdf()), pages);
   const std::string text = l2stest::pdfText(pdf());
@@ -172,7 +172,7 @@ TEST_F(ParamReportTest, LeavingThePreviewWithoutPrintingPrintsNothingAndAnswersO
   ASSERT_TRUE(robot.window("Report Preview"));
   ASSERT_TRUE(robot.close());
   ASSERT_TRUE(robot.waitEnd());
-  EXPECT_EQ(response, 1);
+  EXPECT_EQ(response, data::Response::Completed);
   EXPECT_FALSE(transcriptHas("file \"")) << transcript.text();
   EXPECT_FALSE(fs::exists(pdf()));
 }
@@ -194,7 +194,7 @@ TEST_F(ParamReportTest, AReadFailurePartWayNamesMapParamAndShowsNoPreview) {
   start("KL01");
   ASSERT_TRUE(robot.answer("Record Retrieval Error", "Ok"));
   ASSERT_TRUE(robot.waitEnd());
-  EXPECT_EQ(response, 2);
+  EXPECT_EQ(response, data::Response::Cancelled);
   EXPECT_TRUE(transcriptHas("record from the MapParam file")) << transcript.text();
   EXPECT_FALSE(transcriptHas("Report Preview")) << transcript.text();
 }

@@ -31,10 +31,10 @@ class AboutWindowTest : public ShellTest {
     // The postal-address list as a select list: the user picks 1300.
     shell::setProcedure("PostadresserBrowse", [] {
       auto& t = data::thr();
-      t.ThreadResponse = 2;
-      if (t.ThreadRequest != 4) return;
+      t.ThreadResponse = data::Response::Cancelled;
+      if (t.ThreadRequest != data::Request::Select) return;
       t.Postadresser.rec.POSTNUMMER = "1300";
-      t.ThreadResponse = 1;
+      t.ThreadResponse = data::Response::Completed;
     });
     ASSERT_TRUE(session().start([] { shell::Main(); }));
     ASSERT_TRUE(robot().window("P1$APPFRAME")) << failure();

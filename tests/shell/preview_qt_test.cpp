@@ -202,7 +202,7 @@ TEST_F(PreviewQtTest, PagesZoomsAndPrints) {
 
   win()->action("?PRINTBUTTON")->trigger();
   ASSERT_TRUE(pump([&] { return response != -1; }));
-  EXPECT_EQ(response, 1);
+  EXPECT_EQ(response, data::Response::Completed);
 }
 
 }  // namespace

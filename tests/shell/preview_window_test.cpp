@@ -196,7 +196,7 @@ TEST_P(PreviewTest, NoPageOrAnUnreadableFirstPageIsSaidAndAnswersTwo) {
     openList(list);
     ASSERT_TRUE(robot().answer(kTitle, "Ok"));
     ASSERT_TRUE(robot().waitEnd());
-    EXPECT_EQ(response, 2);
+    EXPECT_EQ(response, data::Response::Cancelled);
     EXPECT_NE(session_->transcript().text().find(text), std::string::npos) << session_->transcript().text();
     session_->finish();
     session_ = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "data/thread_state.h"
+#include "platform/store/error.h"
 #include "platform/store/transaction.h"
 #include "platform/ui/api/message.h"
 #include "platform/ui/api/procedure.h"
@@ -40,9 +41,9 @@ void failARead() {
 TEST_P(WarningsTest, ReturnsTheButtonPressedAndKindTwoYesAsTwo) {
   int kind2 = 0, kind16 = 0, outside = -1;
   ASSERT_TRUE(session().start([&] {
-    kind2 = data::ShowWarningText(2, "MapFile.tps");
-    kind16 = data::ShowWarningKind(16);
-    outside = data::ShowWarningKind(39);
+    kind2 = data::ShowWarningText(data::Warning::InvalidKey, "MapFile.tps");
+    kind16 = data::ShowWarningKind(data::Warning::ChangeRetry);
+    outside = data::ShowWarningKind(data::Warning(39));
   }));
   ASSERT_TRUE(answer("Invalid Key", "Yes")) << failure();
   ASSERT_TRUE(answer("Record Update Error", "No")) << failure();
@@ -64,8 +65,8 @@ TEST_P(WarningsTest, TheSavedErrorIsReportedOnceThenTheCurrentOne) {
     data::SaveLastError();
     data::MapLab f;  // a newer error on the thread
     f.open();        // 2, the file does not exist
-    data::ShowWarningText(30, "a.tps");
-    data::ShowWarningText(30, "b.tps");
+    data::ShowWarningText(data::Warning::FileAccessError, "a.tps");
+    data::ShowWarningText(data::Warning::FileAccessError, "b.tps");
   }));
   ASSERT_TRUE(answer("File Access Error", "Ok")) << failure();
   ASSERT_TRUE(answer("File Access Error", "Ok")) << failure();
@@ -85,11 +86,11 @@ TEST_P(WarningsTest, AnotherThreadsWarningDoesNotTakeTheSavedError) {
     failARead();
     data::SaveLastError();
     ui::message("vent", "Vent");  // meanwhile the other thread shows its warning
-    data::ShowWarningText(30, "saved.tps");
+    data::ShowWarningText(data::Warning::FileAccessError, "saved.tps");
   }));
   // The first thread waits in its box; the second shows its own warning.
   ASSERT_TRUE(waitForBox("Vent")) << failure();
-  ASSERT_TRUE(ui::startProcedure([] { data::ShowWarningText(30, "other.tps"); }));
+  ASSERT_TRUE(ui::startProcedure([] { data::ShowWarningText(data::Warning::FileAccessError, "other.tps"); }));
   ASSERT_TRUE(answer("File Access Error", "Ok")) << failure();
   ASSERT_TRUE(answer("Vent", "Ok")) << failure();
   ASSERT_TRUE(answer("File Access Error", "Ok")) << failure();
@@ -118,9 +119,9 @@ TEST_P(WarningsTest, KindFifteenAfterAChangeByAnotherStation) {
     other.rec.LABNAVN = "Endret der";
     ASSERT_EQ(other.put(), 0);
     mine.rec.LABNAVN = "Endret her";
-    ASSERT_EQ(mine.put(), 89);
+    ASSERT_EQ(mine.put(), store::Err::ChangedByOther);
     data::SaveLastError();
-    data::ShowWarningText(15, "MapLab");
+    data::ShowWarningText(data::Warning::UpdateOperationError, "MapLab");
   }));
   ASSERT_TRUE(answer("Update Operation Error", "Ok")) << failure();
   ASSERT_TRUE(robot().waitEnd()) << failure();
@@ -140,18 +141,18 @@ TEST_P(WarningsTest, SaveLastErrorRollsBackTheThreadsTransaction) {
     f.rec.LAB = "K2";
     ASSERT_EQ(f.add(), 0);
     f.rec.LAB = "k2";
-    ASSERT_EQ(f.add(), 40);  // the same key in another letter case
+    ASSERT_EQ(f.add(), store::Err::DuplicateKey);  // the same key in another letter case
     data::SaveLastError();
     activeAfter = tx.active();
     f.clear();
     f.rec.LAB = "K2";
     found = f.get(data::MapLab::MAPLABKEY);
-    data::ShowWarningText(17, "MapLab");
+    data::ShowWarningText(data::Warning::DeleteOperationError, "MapLab");
   }));
   ASSERT_TRUE(answer("Delete Operation Error", "Ok")) << failure();
   ASSERT_TRUE(robot().waitEnd()) << failure();
   EXPECT_FALSE(activeAfter);
-  EXPECT_EQ(found, 35) << "the add inside the transaction is undone";
+  EXPECT_EQ(found, store::Err::RecordNotFound) << "the add inside the transaction is undone";
   const auto texts = boxTexts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0].rfind("An error (Creates Duplicate Key", 0), 0u) << texts[0];
@@ -182,7 +183,7 @@ TEST_P(WarningsTest, WarningsThatEndTheProgramShowTheirFinalMessage) {
     bool returned = false;
     const int kind = c.kind;
     ASSERT_TRUE(session().start([kind, &returned] {
-      data::ShowWarningText(kind, "f.tps");
+      data::ShowWarningText(data::Warning(kind), "f.tps");
       returned = true;
     }));
     ASSERT_TRUE(answer(c.caption, c.button)) << failure();

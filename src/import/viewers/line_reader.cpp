@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/store/error.h"
 #include "platform/text/codepage.h"
 
 namespace import {
@@ -22,24 +23,24 @@ void toUtf8(std::string& line) {
 
 bool LineReader::open(const std::string& path) {
   close();
-  code_ = 0;
+  code_ = store::Err::None;
   error_.clear();
   // Non-blocking, so that a named pipe in its place is refused instead of waited on.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    code_ = errno == ENOENT ? 2 : 5;
+    code_ = errno == ENOENT ? store::Err::FileNotFound : store::Err::AccessDenied;
     error_ = errno == ENOENT ? "File Not Found" : std::strerror(errno);
     return false;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    code_ = 5;
+    code_ = store::Err::AccessDenied;
     error_ = "Fila er ikke en vanlig fil";
     ::close(fd);
     return false;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    code_ = errno == EWOULDBLOCK ? 32 : 5;
+    code_ = errno == EWOULDBLOCK ? store::Err::Locked : store::Err::AccessDenied;
     error_ = errno == EWOULDBLOCK ? "File Is Locked" : std::strerror(errno);
     ::close(fd);
     return false;

@@ -19,8 +19,8 @@ class LineReader {
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
-  // Opens the file and locks it; false with code() 2 (missing), 32 (in use) or 5 (other, also
-  // anything but a regular file).
+  // Opens the file and locks it; false with the store's code for it: FileNotFound, Locked (in
+  // use) or AccessDenied (other, also anything but a regular file).
   bool open(const std::string& path);
   void close();
   bool isOpen() const { return fd_ >= 0; }

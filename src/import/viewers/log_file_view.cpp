@@ -114,14 +114,14 @@ void LogViewer::load(const std::string& name) {
   LineReader reader;
   if (!reader.open(path)) {
     win_.disable("?ASCIIBOX");
-    fileWarning(data::kFileLoadError, path, reader.code(), reader.error());
+    fileWarning(data::Warning::FileLoadError, path, reader.code(), reader.error());
     return;
   }
   size_ = reader.size();
   if (size_ == 0) {
     reader.close();
     win_.disable("?ASCIIBOX");
-    fileWarning(data::kFileHasNoText, path);
+    fileWarning(data::Warning::FileHasNoText, path);
     return;
   }
   read_ = 0;
@@ -137,7 +137,7 @@ void LogViewer::load(const std::string& name) {
       if (!readTick(reader, pw)) pw.close();
     } else if ((ev.kind == K::Accepted && pw.equate(ev.control) == "?PROGRESS:CANCEL") || ev.kind == K::CloseWindow) {
       // The lines read so far stay.
-      if (fileWarning(data::kConfirmStopLoading, path) == ui::Button::Ok)
+      if (fileWarning(data::Warning::ConfirmStopLoading, path) == ui::Button::Ok)
         pw.close();
       else if (ev.kind == K::CloseWindow)
         pw.vetoClose();
@@ -217,7 +217,7 @@ void LogViewer::searchDialog() {
 void LogViewer::search() {
   ui::WaitCursor wait;
   const std::size_t row = searchRows(lines_, pager_.current(), search_, [](bool down) {
-    return data::ShowWarningText(data::kEndOfViewedFile, down ? "Down" : "Up") == ui::Button::Yes;
+    return data::ShowWarningText(data::Warning::EndOfViewedFile, down ? "Down" : "Up") == ui::Button::Yes;
   });
   if (row != 0) pager_.setCurrent(row);
 }

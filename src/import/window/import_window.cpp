@@ -268,13 +268,13 @@ bool loadDropList(ui::Window& win, const char* equate, File& file, store::KeyId 
   rows.clear();
   store::View<typename std::remove_reference_t<decltype(file.rec)>> view(file, key);
   const int started = view.start();
-  if (started != 0 && started != store::Err::NoRecord) data::ShowWarningKind(data::kViewOpenError);
+  if (started != 0 && started != store::Err::NoRecord) data::ShowWarningKind(data::Warning::ViewOpenError);
   bool ok = true;
   for (;;) {
     const int err = view.next();
     if (err == store::Err::NoRecord) break;
     if (err != 0) {
-      data::ShowWarningText(data::kRecordRetrievalError, file.label());
+      data::ShowWarningText(data::Warning::RecordRetrievalError, file.label());
       win.post(ui::EventKind::CloseWindow);
       ok = false;
       break;
@@ -366,7 +366,7 @@ bool ImportWindowProc::labStillThere(const char* notDone) {
   if (rc == 0 || t_.LAB.blank()) return true;
   if (rc != store::Err::RecordNotFound) {
     // The file's own error: whether the laboratory is there is not known.
-    data::ShowWarningText(data::kRecordRetrievalError, t_.MapLab.label());
+    data::ShowWarningText(data::Warning::RecordRetrievalError, t_.MapLab.label());
     return false;
   }
   // A code the window never found goes the way of any laboratory without tables: the run

@@ -62,7 +62,7 @@ void UpdateFormBase::runForm(Setup setup) {
   s_ = std::move(setup);
   data::ThreadState& t = data::thr();
   request_ = firstRequest_ = takeRequest();
-  response_ = 2;
+  response_ = Response::Cancelled;
   const data::UsedFiles files(s_.files);
   s_.prepare();
 
@@ -113,7 +113,7 @@ void UpdateFormBase::runForm(Setup setup) {
         if (ev.control == okId) {
           ok();
         } else if (ev.control == cancelId) {
-          response_ = 2;
+          response_ = Response::Cancelled;
           win.post(ui::EventKind::CloseWindow);
         } else {
           onEvent(win, ev);
@@ -123,7 +123,7 @@ void UpdateFormBase::runForm(Setup setup) {
     }
   }
   win_ = nullptr;
-  t.ThreadResponse = response_ == 0 ? 2 : response_;
+  t.ThreadResponse = response_ == Response::None ? Response::Cancelled : response_;
 }
 
 void UpdateFormBase::ok() {
@@ -147,22 +147,22 @@ void UpdateFormBase::completed() {
   if (request_ == Request::Insert) {
     const int err = s_.add();
     if (err == 0) {
-      response_ = 1;
+      response_ = Response::Completed;
       win_->post(ui::EventKind::CloseWindow);
       return;
     }
     // The mapping files have one key each, so a duplicate on add is a duplicate of it.
     if (err == store::Err::DuplicateKey)
-      data::ShowWarningText(data::kDuplicateKey, s_.keyDescription);
+      data::ShowWarningText(data::Warning::DuplicateKey, s_.keyDescription);
     else
-      data::ShowWarningKind(data::kRecordInsertError);
+      data::ShowWarningKind(data::Warning::RecordInsertError);
     focusFirst();
     return;
   }
   const bool change = request_ == Request::Change;
   if (!change && request_ != Request::Delete) return;
   for (;;) {
-    response_ = 2;
+    response_ = Response::Cancelled;
     int result = 0;
     {
       ui::WaitCursor wait;
@@ -172,12 +172,12 @@ void UpdateFormBase::completed() {
         result = s_.remove();
     }
     if (result == 0) {
-      response_ = 1;
+      response_ = Response::Completed;
       win_->post(ui::EventKind::CloseWindow);
       return;
     }
     if (result == 2) break;  // the other station's version is shown; the user goes on
-    const int answer = data::ShowWarningKind(change ? 16 : 18);
+    const int answer = data::ShowWarningKind(change ? data::Warning::ChangeRetry : data::Warning::DeleteRetry);
     if (answer == ui::Button::Yes) continue;
     if (answer == ui::Button::No) {
       givenUp_ = true;
@@ -191,11 +191,11 @@ void UpdateFormBase::completed() {
 }
 
 bool UpdateFormBase::closing() {
-  if (givenUp_ || response_ == 1) return true;
+  if (givenUp_ || response_ == Response::Completed) return true;
   // Text the record cannot hold is not in it, yet it is a change the user made.
   if ((request_ != Request::Insert && request_ != Request::Change) || (!s_.changed() && !win_->firstNotCp1252()))
     return true;
-  switch (data::ShowWarningKind(data::kSaveChanges)) {
+  switch (data::ShowWarningKind(data::Warning::SaveChanges)) {
     case ui::Button::Yes:
       // Saved as if OK had been pressed; the window closes after a successful save.
       win_->post(ui::EventKind::Accepted, "?OK");

@@ -17,6 +17,7 @@
 namespace maintenance {
 
 namespace Request = data::Request;
+namespace Response = data::Response;
 
 // The message line of a request ("Ny post vil bli lagret", ...); empty for any other.
 std::string requestMessage(int request, const std::string& deleteText);
@@ -138,7 +139,7 @@ class UpdateFormBase {
   ui::Window* win_ = nullptr;
   int request_ = 0;
   int firstRequest_ = 0;
-  int response_ = 2;
+  int response_ = data::Response::Cancelled;
   bool initialised_ = false;
   bool givenUp_ = false;  // No to "try again?": the window closes without asking to save
   Setup s_;

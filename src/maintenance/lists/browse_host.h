@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/warnings.h"
 #include "maintenance/lists/browse_row.h"
 
 namespace maintenance {
@@ -46,7 +47,7 @@ class BrowseHost {
   virtual int lastKey() const = 0;
   virtual void clearLastKey() = 0;
   // Standard warning of the given kind with one text.
-  virtual void warn(int kind, std::string_view text) = 0;
+  virtual void warn(data::Warning kind, std::string_view text) = 0;
 };
 
 }  // namespace maintenance

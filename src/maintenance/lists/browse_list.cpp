@@ -13,7 +13,7 @@ BrowseList::BrowseList(BrowseSource& source, BrowseHost& host, int request)
 
 void BrowseList::restart() {
   src_.close();
-  if (src_.start() != 0) host_.warn(data::kViewOpenError, {});
+  if (src_.start() != 0) host_.warn(data::Warning::ViewOpenError, {});
 }
 
 void BrowseList::fill(Direction dir) {
@@ -35,7 +35,7 @@ void BrowseList::fill(Direction dir) {
       break;
     }
     if (err != 0) {
-      host_.warn(data::kRecordRetrievalError, src_.label());
+      host_.warn(data::Warning::RecordRetrievalError, src_.label());
       host_.postClose();
       break;
     }
@@ -118,7 +118,7 @@ void BrowseList::refreshPage(Mode mode) {
 void BrowseList::locate(bool onKeyPosition) {
   src_.close();
   const int err = onKeyPosition ? src_.startAtKeyPosition() : (src_.putResetValues(), src_.startAtValue());
-  if (err != 0) host_.warn(data::kViewOpenError, {});
+  if (err != 0) host_.warn(data::Warning::ViewOpenError, {});
   queue_.clear();
   current_ = 0;
   addRows_ = false;

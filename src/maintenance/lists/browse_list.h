@@ -60,8 +60,8 @@ class BrowseList {
   // Local request := the first request (after a nested window of the list's own).
   void restoreRequest() { localRequest_ = firstRequest_; }
 
-  // The response the list leaves for its caller (2 when 0).
-  int response() const { return response_ == 0 ? 2 : response_; }
+  // The response the list leaves for its caller (Cancelled when none).
+  int response() const { return response_ == data::Response::None ? data::Response::Cancelled : response_; }
 
   // State, for the window and for tests.
   const std::deque<BrowseRow>& rows() const { return queue_; }

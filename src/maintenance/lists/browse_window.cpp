@@ -145,6 +145,6 @@ int BrowseWindow::popup(std::string_view items) { return ui::popup(items); }
 void BrowseWindow::waitCursor(bool on) { ui::setWaitCursor(on); }
 int BrowseWindow::lastKey() const { return ui::lastKey(); }
 void BrowseWindow::clearLastKey() { ui::clearLastKey(); }
-void BrowseWindow::warn(int kind, std::string_view text) { data::ShowWarningText(kind, text); }
+void BrowseWindow::warn(data::Warning kind, std::string_view text) { data::ShowWarningText(kind, text); }
 
 }  // namespace maintenance

@@ -68,7 +68,7 @@ class BrowseWindow : public BrowseHost {
   void waitCursor(bool on) override;
   int lastKey() const override;
   void clearLastKey() override;
-  void warn(int kind, std::string_view text) override;
+  void warn(data::Warning kind, std::string_view text) override;
 
  private:
   const std::string& buttonName(ListButton b) const;

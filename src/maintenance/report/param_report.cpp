@@ -8,6 +8,7 @@
 #include "data/use_counters.h"
 #include "data/warnings.h"
 #include "maintenance/forms/form_call.h"
+#include "platform/store/error.h"
 #include "platform/store/view.h"
 #include "platform/ui/api/def_builders.h"
 #include "platform/ui/api/message.h"
@@ -49,8 +50,8 @@ class Run {
     t_.MapParam.rec = {};
     t_.MapParam.rec.LAB = lab_;
     const int rc = view_.startAt();
-    if (rc != 0 && rc != 33) {
-      data::ShowWarningText(data::kViewOpenError, "MapParam");
+    if (rc != 0 && rc != store::Err::NoRecord) {
+      data::ShowWarningText(data::Warning::ViewOpenError, "MapParam");
       return false;
     }
     return readNext();
@@ -83,10 +84,10 @@ class Run {
  private:
   bool readNext() {
     const int rc = view_.next();
-    if (rc == 33) return false;
+    if (rc == store::Err::NoRecord) return false;
     if (rc != 0) {
       // The file read is MapParam; a report cut short is not a finished report.
-      data::ShowWarningText(data::kRecordRetrievalError, "MapParam");
+      data::ShowWarningText(data::Warning::RecordRetrievalError, "MapParam");
       failed_ = true;
       return false;
     }
@@ -168,7 +169,7 @@ void ParamReport() {
     }
   }
   rep.reset();  // pages not printed are discarded
-  t.ThreadResponse = complete ? 1 : 2;
+  t.ThreadResponse = complete ? data::Response::Completed : data::Response::Cancelled;
 }
 
 }  // namespace maintenance

@@ -242,7 +242,7 @@ ui::WindowDef labSettingsWindow() {
 void LabSettingsBrowse() {
   data::ThreadState& t = data::thr();
   // No select mode: the request the window was called with is not used; its forms get their own.
-  const int ownResponse = 2;
+  const int ownResponse = data::Response::Cancelled;
   data::takeThreadRequest();
 
   data::lab::LabTablesHolder tables;

@@ -21,6 +21,9 @@ inline constexpr int AlreadyOpen = 52;
 inline constexpr int TransactionActive = 56;  // begin while the thread already has one
 inline constexpr int ChangedByOther = 89;
 inline constexpr int Driver = 90;  // SQLite's own failure; see driverCode/driverText
+// A driver's failure of its own kind, reported like Driver with the driver's code and text.
+// This store gives Driver only; a warning still reports a saved 100 the driver's way.
+inline constexpr int DriverSpecific = 100;
 }  // namespace Err
 
 // The standard text of a code ("File Not Found", "Creates Duplicate Key", ...).

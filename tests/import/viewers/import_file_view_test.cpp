@@ -154,7 +154,7 @@ TEST_F(ImportFileViewTest, ShowsTheDemoExportPageByPage) {
   EXPECT_EQ(control(kTitle, "?LIST1").rows.back().cells, all.back());
   close();
   EXPECT_TRUE(transcriptHas("close \"Se på importfile\""));
-  EXPECT_EQ(data::thr().ThreadResponse, 0) << "the viewer's response belongs to its own thread";
+  EXPECT_EQ(data::thr().ThreadResponse, data::Response::None) << "the viewer's response belongs to its own thread";
 }
 
 TEST_F(ImportFileViewTest, RefusedWhileAnImportHoldsTheTables) {

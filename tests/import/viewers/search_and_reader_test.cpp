@@ -9,6 +9,7 @@
 #include "import/log_file.h"
 #include "import/viewers/line_reader.h"
 #include "import/viewers/text_search.h"
+#include "platform/store/error.h"
 
 namespace {
 
@@ -128,13 +129,13 @@ TEST_F(LineReaderTest, LongLinesAreCutOnACharacterBoundary) {
 TEST_F(LineReaderTest, MissingFileAndALogTheImportHoldsAreRefused) {
   import::LineReader r;
   EXPECT_FALSE(r.open(path_));
-  EXPECT_EQ(r.code(), 2);
+  EXPECT_EQ(r.code(), store::Err::FileNotFound);
 
   import::LogFile log;
   ASSERT_TRUE(log.create(path_));
   log.append("Lagret");
   EXPECT_FALSE(r.open(path_)) << "a run that writes the log keeps the viewer out";
-  EXPECT_EQ(r.code(), 32);
+  EXPECT_EQ(r.code(), store::Err::Locked);
   log.close();
   ASSERT_TRUE(r.open(path_));
   EXPECT_FALSE(log.open(path_)) << "and a load keeps the run out";
