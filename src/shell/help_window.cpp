@@ -83,16 +83,36 @@ void HelpWindow(std::string keyword) {
     showPage(keyword);
   }
 
+  // The page shown is the highlighted topic's, however the highlight moved.
+  const auto showHighlighted = [&] {
+    const int row = win.selected("?EMNER");
+    if (row >= 1 && row <= static_cast<int>(topics.size())) showPage(topics[static_cast<std::size_t>(row - 1)]);
+  };
   while (auto ev = win.accept()) {
+    const std::string eq = win.equate(ev.control);
+    if (eq == "?EMNER" && (ev.kind == ui::EventKind::ScrollUp || ev.kind == ui::EventKind::ScrollDown)) {
+      const int row = win.selected("?EMNER") + (ev.kind == ui::EventKind::ScrollUp ? -1 : 1);
+      if (row >= 1 && row <= static_cast<int>(topics.size())) {
+        win.setSelected("?EMNER", row);
+        showHighlighted();
+      }
+      continue;
+    }
+    if (eq == "?EMNER" && ev.kind == ui::EventKind::NewSelection) {
+      showHighlighted();
+      continue;
+    }
     const bool doubleClick = ev.kind == ui::EventKind::AlertKey && ev.key == ui::Key::MouseLeft2;
     if (ev.kind != ui::EventKind::Accepted && !doubleClick) continue;
-    const std::string eq = win.equate(ev.control);
     if (eq == "?SOK" || eq == "?SOKEORD") {
       listTopics(searchHelp(stem, word));
-      if (topics.empty()) win.setText("?SIDE", "Fant ingen sider med \"" + word + "\".");
+      if (topics.empty()) {
+        win.setText("?SIDE", "Fant ingen sider med \"" + word + "\".");
+      } else {
+        showHighlighted();
+      }
     } else if (eq == "?VIS" || eq == "?EMNER") {
-      const int row = win.selected("?EMNER");
-      if (row >= 1 && row <= static_cast<int>(topics.size())) showPage(topics[row - 1]);
+      showHighlighted();
     } else if (eq == "?INNHOLD") {
       listTopics(searchHelp(stem, ""));
       showPage(kHelpContents);

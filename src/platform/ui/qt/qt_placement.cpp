@@ -108,6 +108,9 @@ void QtWindow::sizeWindow() {
     // The size the controls ask for; fitting to the screen or area comes when it is shown.
     shell_->resize(shell_->sizeHint());
   }
+  // A title the window manager would cut ("Jump...Page") widens a small dialog.
+  if (def_.kind != WindowKind::MdiFrame)
+    shell_->resize(std::max(shell_->width(), titleRoom(*shell_, toQ(def_.title))), shell_->height());
   if (def_.minWidth > 0 || def_.minHeight > 0) shell_->setMinimumSize(du.x(def_.minWidth), du.y(def_.minHeight));
   // An MDI child's fixed size is its sub-window's, so that fitting it to the area can shrink it.
   if (!def_.resizable && def_.kind != WindowKind::MdiFrame && !parentArea_) shell_->setFixedSize(shell_->size());

@@ -153,6 +153,57 @@ TEST_F(QtTest, TypingAndClickingReachTheProcedureWithTheTypedValue) {
   EXPECT_TRUE(pumpUntil([] { return ui::runningProcedures() == 0; }));
 }
 
+// A date field left by Tab shows what was typed through its picture at once, before the
+// procedure shows anything again.
+TEST_F(QtTest, ADateFieldLeftShowsTheTypedDateThroughItsPicture) {
+  WindowDef def;
+  def.title = "Datoer";
+  ControlDef from = ctl(ControlKind::Entry, "?DATO1");
+  from.picture = "@d6b";
+  ControlDef to = ctl(ControlKind::Entry, "?DATO2");
+  to.picture = "@d10";
+  def.controls = {from, to, ctl(ControlKind::Button, "?OK", "OK")};
+  run().start([&] {
+    long first = 0, second = 0;
+    Window win(def);
+    win.bind("?DATO1", first);
+    win.bind("?DATO2", second);
+    win.open();
+    log.add("ready");
+    while (auto ev = win.accept()) {
+      if (ev.kind == EventKind::Accepted)
+        log.add(win.equate(ev.control) + " " + std::to_string(first) + " " + std::to_string(second));
+      if (ev.kind == EventKind::Accepted && win.equate(ev.control) == "?OK") break;
+    }
+  });
+  qt::QtWindow* w = waitWindow("Datoer");
+  ASSERT_TRUE(w && waitSettled("ready"));
+  struct Case {
+    const char* equate;
+    const char* typed;
+    const char* shown;
+    const char* line;  // the day numbers the procedure got
+  };
+  const Case cases[] = {
+      {"?DATO1", "010126", "01.01.26", "?DATO1 82184 0"},
+      {"?DATO1", "31.12.2026", "31.12.26", "?DATO1 82548 0"},
+      {"?DATO2", "1.2.26", "01.02.2026", "?DATO2 82548 82215"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    auto* e = control<QLineEdit>(w, c.equate);
+    ASSERT_TRUE(e);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, QString::fromUtf8(c.typed));
+    QTest::keyClick(e, Qt::Key_Tab);
+    ASSERT_TRUE(waitSettled(c.line)) << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(pumpUntil([&] { return e->text() == QString::fromUtf8(c.shown); })) << e->text().toStdString();
+  }
+  control<QPushButton>(w, "?OK")->click();
+  EXPECT_TRUE(pumpUntil([] { return ui::runningProcedures() == 0; }));
+}
+
 TEST_F(QtTest, ListBoxReportsScrollingAndKeepsThePageItWasGiven) {
   WindowDef def;
   def.title = "Laboratorier";
