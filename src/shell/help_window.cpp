@@ -59,11 +59,11 @@ void HelpWindow(std::string keyword) {
     if (page == nullptr) page = findHelpPage(stem, kHelpContents);
     if (page == nullptr) {
       win.setTitle(kTitle);
-      win.setText("?SIDE", "Ingen hjelp finnes for dette emnet.");
+      win.setValue("?SIDE", "Ingen hjelp finnes for dette emnet.");
       return;
     }
     win.setTitle(std::string(kTitle) + " - " + page->keyword);
-    win.setText("?SIDE", page->text);
+    win.setValue("?SIDE", page->text);
     // The topic shown is the one highlighted, when the list holds it.
     for (std::size_t i = 0; i < topics.size(); ++i) {
       if (topics[i] == page->keyword) win.setSelected("?EMNER", static_cast<int>(i) + 1);
@@ -73,7 +73,7 @@ void HelpWindow(std::string keyword) {
   listTopics(searchHelp(stem, ""));
   if (keyword == "#search") {
     win.setTitle(std::string(kTitle) + " - Søk");
-    win.setText("?SIDE", "Skriv et ord og trykk Søk.");
+    win.setValue("?SIDE", "Skriv et ord og trykk Søk.");
     win.select("?SOKEORD");
   } else if (keyword == "#contents") {
     showPage(kHelpContents);
@@ -107,7 +107,7 @@ void HelpWindow(std::string keyword) {
     if (eq == "?SOK" || eq == "?SOKEORD") {
       listTopics(searchHelp(stem, word));
       if (topics.empty()) {
-        win.setText("?SIDE", "Fant ingen sider med \"" + word + "\".");
+        win.setValue("?SIDE", "Fant ingen sider med \"" + word + "\".");
       } else {
         showHighlighted();
       }

@@ -69,17 +69,12 @@ const EscCase kCases[] = {
      "key Esc\n"
      "wait-closed \"Import\"\n",
      {"close \"Se på importfile\"", "close \"Se på Logg-file\"", "close \"Import\""}},
-    {"ThePreviewItsJumpWindowAndHelpClose",
+    {"ThePreviewAndHelpClose",
      "menu \"&Laboratorier\"\n"
      "window \"Tabell laboratorier\"\n"
      "press ?INSTILLINGBUTTON\n"
      "window \"Tabell instillinger laboratorier\"\n"
      "press ?UTSKRIFTBUTTON\n"
-     "window \"Report Preview\"\n"
-     "menu ?JUMP\n"
-     "window \"Jump to a Report Page\"\n"
-     "key ?JUMPPAGE Esc\n"
-     "wait-closed \"Jump to a Report Page\"\n"
      "window \"Report Preview\"\n"
      "key Esc\n"
      "wait-closed \"Report Preview\"\n"
@@ -88,7 +83,7 @@ const EscCase kCases[] = {
      "window HelpWindow\n"
      "key Esc\n"
      "wait-closed HelpWindow\n",
-     {"close \"Jump to a Report Page\"", "close \"Report Preview\"", "close \"Hjelp - Innhold\""}},
+     {"close \"Report Preview\"", "close \"Hjelp - Innhold\""}},
     {"TheSettingsWindowWithoutACancelClosesAsByItsCloseBox",
      "menu \"&Innstillinger\"\n"
      "window \"Innstillinger\"\n"

@@ -286,22 +286,21 @@ Event Window::accept() {
           continue;
         }
         b.setNumber(v);
-        // A field the user has left shows its value through its picture at once ("010126" as
-        // "01.01.26"), not only at the procedure's next display().
-        if (ev.kind == EventKind::Accepted) {
-          std::string shown = shownText(s, b);
-          if (shown != text) {
-            be().apply(s.id, {{ev.control, Prop::Value, shown, 0, 0}});
-            b.lastShown = std::move(shown);
-            b.shown = true;
-            continue;
-          }
-        }
       } else {
         readText(s, b, text);
       }
       b.lastShown = text;
       b.shown = true;
+      // A field the user has left shows what its variable took, through its picture, at once
+      // ("010126" as "01.01.26"), not only at the procedure's next display(). Text held back
+      // stays as typed.
+      if (ev.kind == EventKind::Accepted && !b.heldBack) {
+        std::string shown = shownText(s, b);
+        if (shown != text) {
+          be().apply(s.id, {{ev.control, Prop::Value, shown, 0, 0}});
+          b.lastShown = std::move(shown);
+        }
+      }
     }
   }
   if (ev.kind == EventKind::Rejected) s.pass = false;

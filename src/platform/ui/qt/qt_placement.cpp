@@ -332,9 +332,10 @@ void QtWindow::placeOnGrid(QtControl& c, QWidget* cont) {
     return;
   }
   // A list box without a fixed row count takes the window's spare height; a text line is as
-  // wide as its text, so what lies over it (a link's region) covers the text only.
+  // wide as its text, so what lies over it (a link's region) covers the text only; a text block
+  // of a given size (a help page) fills its row, so its lines wrap at the window's width.
   if (d.kind == ControlKind::List && d.items <= 0) g->setRowStretch(grid.next, 1);
-  if (d.kind == ControlKind::Text)
+  if (d.kind == ControlKind::Text && (d.width <= 0 || d.height <= 0))
     g->addWidget(w, grid.next++, 0, 1, -1, Qt::AlignLeft | Qt::AlignVCenter);
   else
     g->addWidget(w, grid.next++, 0, 1, -1);
