@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::string_view kBook = "Kelda2Siv";
 
+bool startsItem(std::string_view line) { return line.starts_with("- ") || line.starts_with("* "); }
+
 std::string folded(std::string_view utf8) {
   while (!utf8.empty() && utf8.back() == ' ') utf8.remove_suffix(1);
   return text::upper1252(text::toCp1252(utf8));
@@ -29,7 +31,7 @@ std::vector<HelpPage> parsePages() {
     if (!title.starts_with("= ")) continue;
     title.remove_prefix(2);
     pages.push_back(
-        {std::string(title), eol == std::string_view::npos ? std::string() : std::string(src.substr(eol + 1))});
+        {std::string(title), eol == std::string_view::npos ? std::string() : flowHelpText(src.substr(eol + 1))});
   }
   std::sort(pages.begin(), pages.end(),
             [](const HelpPage& a, const HelpPage& b) { return folded(a.keyword) < folded(b.keyword); });
@@ -40,6 +42,41 @@ std::mutex gMutex;
 std::string gStem;
 
 }  // namespace
+
+std::string flowHelpText(std::string_view src) {
+  std::string out;
+  bool inItem = false;    // the last line was part of a list item
+  bool joinable = false;  // the next plain line continues the last one
+  while (!src.empty()) {
+    const std::size_t eol = src.find('\n');
+    std::string_view line = src.substr(0, eol);
+    src = eol == std::string_view::npos ? std::string_view() : src.substr(eol + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    if (line.empty()) {
+      if (!out.empty() && !out.ends_with("\n\n")) out += out.ends_with('\n') ? "\n" : "\n\n";
+      inItem = joinable = false;
+      continue;
+    }
+    const bool indented = line.front() == ' ' || line.front() == '\t';
+    if (indented && inItem) {
+      out += ' ';
+      out += line.substr(line.find_first_not_of(" \t"));
+      continue;
+    }
+    if (joinable && !indented && !startsItem(line)) {
+      out += ' ';
+      out += line;
+      continue;
+    }
+    if (!out.empty() && !out.ends_with('\n')) out += '\n';
+    out += line;
+    inItem = startsItem(line);
+    joinable = !indented && !inItem;
+  }
+  while (out.ends_with('\n')) out.pop_back();
+  return out;
+}
 
 const std::vector<HelpPage>& helpPages(std::string_view stem) {
   static const std::vector<HelpPage> pages = parsePages();

@@ -59,11 +59,11 @@ void HelpWindow(std::string keyword) {
     if (page == nullptr) page = findHelpPage(stem, kHelpContents);
     if (page == nullptr) {
       win.setTitle(kTitle);
-      win.setText("?SIDE", "Ingen hjelp finnes for dette emnet.");
+      win.setValue("?SIDE", "Ingen hjelp finnes for dette emnet.");
       return;
     }
     win.setTitle(std::string(kTitle) + " - " + page->keyword);
-    win.setText("?SIDE", page->text);
+    win.setValue("?SIDE", page->text);
     // The topic shown is the one highlighted, when the list holds it.
     for (std::size_t i = 0; i < topics.size(); ++i) {
       if (topics[i] == page->keyword) win.setSelected("?EMNER", static_cast<int>(i) + 1);
@@ -73,7 +73,7 @@ void HelpWindow(std::string keyword) {
   listTopics(searchHelp(stem, ""));
   if (keyword == "#search") {
     win.setTitle(std::string(kTitle) + " - Søk");
-    win.setText("?SIDE", "Skriv et ord og trykk Søk.");
+    win.setValue("?SIDE", "Skriv et ord og trykk Søk.");
     win.select("?SOKEORD");
   } else if (keyword == "#contents") {
     showPage(kHelpContents);
@@ -83,16 +83,36 @@ void HelpWindow(std::string keyword) {
     showPage(keyword);
   }
 
+  // The page shown is the highlighted topic's, however the highlight moved.
+  const auto showHighlighted = [&] {
+    const int row = win.selected("?EMNER");
+    if (row >= 1 && row <= static_cast<int>(topics.size())) showPage(topics[static_cast<std::size_t>(row - 1)]);
+  };
   while (auto ev = win.accept()) {
+    const std::string eq = win.equate(ev.control);
+    if (eq == "?EMNER" && (ev.kind == ui::EventKind::ScrollUp || ev.kind == ui::EventKind::ScrollDown)) {
+      const int row = win.selected("?EMNER") + (ev.kind == ui::EventKind::ScrollUp ? -1 : 1);
+      if (row >= 1 && row <= static_cast<int>(topics.size())) {
+        win.setSelected("?EMNER", row);
+        showHighlighted();
+      }
+      continue;
+    }
+    if (eq == "?EMNER" && ev.kind == ui::EventKind::NewSelection) {
+      showHighlighted();
+      continue;
+    }
     const bool doubleClick = ev.kind == ui::EventKind::AlertKey && ev.key == ui::Key::MouseLeft2;
     if (ev.kind != ui::EventKind::Accepted && !doubleClick) continue;
-    const std::string eq = win.equate(ev.control);
     if (eq == "?SOK" || eq == "?SOKEORD") {
       listTopics(searchHelp(stem, word));
-      if (topics.empty()) win.setText("?SIDE", "Fant ingen sider med \"" + word + "\".");
+      if (topics.empty()) {
+        win.setValue("?SIDE", "Fant ingen sider med \"" + word + "\".");
+      } else {
+        showHighlighted();
+      }
     } else if (eq == "?VIS" || eq == "?EMNER") {
-      const int row = win.selected("?EMNER");
-      if (row >= 1 && row <= static_cast<int>(topics.size())) showPage(topics[row - 1]);
+      showHighlighted();
     } else if (eq == "?INNHOLD") {
       listTopics(searchHelp(stem, ""));
       showPage(kHelpContents);

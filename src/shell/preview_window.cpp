@@ -184,10 +184,13 @@ class Preview {
     jw.open();
     int answer = current_;
     while (auto ev = jw.accept()) {
-      if (ev.kind == EventKind::Rejected) clampSpin(jw, ev.control, page);
-      if (ev.kind != EventKind::Accepted) continue;
+      const bool taken =
+          ev.kind == EventKind::Accepted || (ev.kind == EventKind::Rejected && clampSpin(jw, ev.control, page));
+      // Enter in the spin takes the number and, as in any dialog, presses OK.
+      const bool enterInSpin = taken && ev.key == ui::Key::Enter && jw.equate(ev.control) == "?JUMPPAGE";
+      if (ev.kind != EventKind::Accepted && !enterInSpin) continue;
       const std::string eq = jw.equate(ev.control);
-      if (eq == "?OKBUTTON") {
+      if (eq == "?OKBUTTON" || enterInSpin) {
         answer = std::clamp(page, 1, total_);
         break;
       }

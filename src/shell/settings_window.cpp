@@ -181,7 +181,11 @@ void SettingsWindow() {
         } else if (eq == "?NOTEPADBUTTON") {
           // A quoted program is the file; an unquoted text is taken whole, as typed.
           const std::string command = rec.PREIMPRUN.str();
-          sys::openInTextEditor(command.starts_with('"') ? commandProgram(command) : command);
+          const std::string file = command.starts_with('"') ? commandProgram(command) : command;
+          if (!sys::openInTextEditor(file))
+            ui::message("Fant ingen tekstredigerer som kan åpne fila:|" + file +
+                            "|Sett VISUAL eller EDITOR, eller installer xdg-open.",
+                        "Advarsel", ui::Icon::Information);
         } else if (eq == "?OK") {
           if (ui::refuseNotCp1252(win)) break;
           std::string refused;

@@ -35,3 +35,23 @@ TEST(HelpBook, SearchFindsPagesHoldingTheWord) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page's source lines flow into paragraphs; list items and indented lines keep their own.
+TEST(HelpBook, PagesFlowIntoParagraphsKeepingItemsAndIndentedLines) {
+  struct Case {
+    const char* name;
+    const char* source;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"paragraph", "En linje\nfortsetter her.\n\n\nNy del.\n", "En linje fortsetter her.\n\nNy del."},
+      {"items", "Menyen:\n- Fil: velg\n  skriver.\n- Hjelp\nEtter.", "Menyen:\n- Fil: velg skriver.\n- Hjelp\nEtter."},
+      {"indented", "Kommando:\n    hent.sh -x\n    neste\nslutt", "Kommando:\n    hent.sh -x\n    neste\nslutt"},
+      {"crlf", "A\r\nB  \r\n\r\nC", "A B\n\nC"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shell::flowHelpText(c.source), c.shown) << c.name;
+}
+
+}  // namespace

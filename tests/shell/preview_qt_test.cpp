@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 #include <atomic>
 #include <cstdlib>
@@ -115,6 +116,37 @@ TEST_F(PreviewQtTest, TypedNumbersOutsideTheRangeTakeTheLimit) {
     QTest::keyClick(s, Qt::Key_Return);
     EXPECT_TRUE(pump([&] { return zone(2) == QString::fromUtf8(c.zone); }) && atRest()) << zone(2).toStdString();
     EXPECT_EQ(s->value(), c.value);
+  }
+  leave();
+}
+
+// The jump window shows its whole title, and Enter in its spin jumps to the (limited) page as OK.
+TEST_F(PreviewQtTest, TheJumpWindowFitsItsTitleAndEnterInItsSpinJumps) {
+  ASSERT_TRUE(open(12));
+  struct Case {
+    const char* typed;
+    const char* zone;
+  };
+  for (const Case c : {Case{"7", "Page 7 of 12"}, Case{"99", "Page 12 of 12"}}) {
+    SCOPED_TRACE(c.typed);
+    win()->action("?JUMP")->trigger();
+    ui::qt::QtWindow* jump = nullptr;
+    ASSERT_TRUE(pump([&] { return (jump = run_->backend().windowTitled("Jump to a Report Page")) != nullptr; }) &&
+                atRest());
+    QWidget* shell = jump->shell();
+    // The title bar holds the icon, three buttons and the title in its bold face.
+    QFont bold = shell->font();
+    bold.setBold(true);
+    const int bar = std::max(16, shell->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, shell));
+    EXPECT_GE(shell->width(), QFontMetrics(bold).horizontalAdvance(shell->windowTitle()) + 4 * bar);
+    auto* s = qobject_cast<QSpinBox*>(jump->widget("?JUMPPAGE"));
+    ASSERT_NE(s, nullptr);
+    s->setFocus();
+    QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(s, QString::fromUtf8(c.typed));
+    QTest::keyClick(s, Qt::Key_Return);
+    EXPECT_TRUE(pump([&] { return !run_->backend().windowTitled("Jump to a Report Page"); }));
+    EXPECT_TRUE(pump([&] { return zone(2) == QString::fromUtf8(c.zone); }) && atRest()) << zone(2).toStdString();
   }
   leave();
 }

@@ -174,12 +174,13 @@ TEST_P(PreviewTest, ASpinValueOutsideItsRangeTakesTheLimit) {
 }
 
 TEST_P(PreviewTest, TheResponseIsOneOnlyForPrint) {
-  const std::pair<const char*, int> ways[] = {
-      {"?PRINTBUTTON", 1}, {"?PRINT", 1}, {"?EXITBUTTON", 2}, {"?EXIT", 2}, {"close", 2}};
+  const std::pair<const char*, int> ways[] = {{"?PRINTBUTTON", 1}, {"?PRINT", 1}, {"?EXITBUTTON", 2},
+                                              {"?EXIT", 2},        {"close", 2},  {"Esc", 2}};
   for (auto [way, expected] : ways) {
     open(3);
     ASSERT_TRUE(robot().window(kTitle));
-    ASSERT_TRUE(std::string(way) == "close" ? robot().close() : robot().press(way));
+    const std::string w = way;
+    ASSERT_TRUE(w == "close" ? robot().close() : w == "Esc" ? robot().key("", "Esc") : robot().press(way));
     ASSERT_TRUE(robot().waitEnd());
     EXPECT_EQ(response, expected) << way;
     session_->finish();
@@ -225,18 +226,25 @@ TEST_P(PreviewTest, CellsAreRebuiltOnlyWhenTheirNumberChanges) {
 TEST_P(PreviewTest, JumpWindowAndZoomMenu) {
   open(12);
   ASSERT_TRUE(robot().window(kTitle));
-  ASSERT_TRUE(robot().press("?JUMP"));
-  ASSERT_TRUE(robot().window("Jump to a Report Page"));
-  ASSERT_TRUE(robot().type("?JUMPPAGE", "6"));
-  ASSERT_TRUE(robot().press("?CANCELBUTTON"));
-  ASSERT_TRUE(robot().window(kTitle));
-  EXPECT_EQ(status(2), "Page 1 of 12");
-  ASSERT_TRUE(robot().press("?JUMP"));
-  ASSERT_TRUE(robot().window("Jump to a Report Page"));
-  ASSERT_TRUE(robot().type("?JUMPPAGE", "6"));
-  ASSERT_TRUE(robot().press("?OKBUTTON"));
-  ASSERT_TRUE(robot().window(kTitle));
-  EXPECT_EQ(status(2), "Page 6 of 12");
+  struct Jump {
+    const char* typed;
+    const char* leave;  // a button, or a key in the spin
+    const char* shown;
+  };
+  const Jump jumps[] = {{"6", "?CANCELBUTTON", "Page 1 of 12"},
+                        {"6", "Esc", "Page 1 of 12"},
+                        {"9", "Enter", "Page 9 of 12"},
+                        {"6", "?OKBUTTON", "Page 6 of 12"}};
+  for (const Jump& j : jumps) {
+    SCOPED_TRACE(j.leave);
+    ASSERT_TRUE(robot().press("?JUMP"));
+    ASSERT_TRUE(robot().window("Jump to a Report Page"));
+    ASSERT_TRUE(robot().type("?JUMPPAGE", j.typed));
+    ASSERT_TRUE(j.leave[0] == '?' ? robot().press(j.leave) : robot().key("?JUMPPAGE", j.leave));
+    ASSERT_TRUE(robot().waitClosed("Jump to a Report Page"));
+    ASSERT_TRUE(robot().window(kTitle));
+    EXPECT_EQ(status(2), j.shown);
+  }
 
   ASSERT_TRUE(robot().press("?ZOOMBUTTON"));
   ASSERT_TRUE(robot().popup("200%"));

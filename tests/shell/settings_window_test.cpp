@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "data/file_names.h"
@@ -145,6 +146,21 @@ TEST_P(SettingsWindowTest, TheEditButtonFollowsTheCommand) {
   ::unsetenv("VISUAL");
   EXPECT_TRUE(fs::exists(work() / "hent med blank.sh"));
   EXPECT_FALSE(fs::exists(work() / "hent"));
+
+  // No editor to hand it to (no VISUAL, EDITOR or xdg-open): the user is told so.
+  const char* oldEditor = std::getenv("EDITOR");
+  const std::string editor = oldEditor ? oldEditor : "";
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::unsetenv("EDITOR");
+  ::setenv("PATH", (root_ / "system").c_str(), 1);
+  ASSERT_TRUE(robot().press("?NOTEPADBUTTON")) << failure();
+  const bool told = answer("Advarsel", "Ok");
+  ::setenv("PATH", path.c_str(), 1);
+  if (oldEditor) ::setenv("EDITOR", editor.c_str(), 1);
+  ASSERT_TRUE(told) << failure();
+  EXPECT_EQ(
+      linesStarting("box \"Advarsel\" \"Fant ingen tekstredigerer som kan åpne fila:|hent med blank.sh|").size(), 1u)
+      << session().text();
   ASSERT_TRUE(robot().close()) << failure();
   leaveByExit();
 }

@@ -107,6 +107,36 @@ bool closeOthersFirst(const WindowState& s) {
 std::string shownText(const WindowState& s, const Binding& b);
 void readText(const WindowState& s, Binding& b, const std::string& text);
 
+// The button Esc presses: the window's first button that closes it or is captioned as a
+// cancel ("Cancel", "Avbryt", "Lukk"); none when it has neither.
+const ControlDef* cancelButton(const WindowState& s) {
+  for (const int id : s.order) {
+    const ControlInfo& ci = s.controls[static_cast<std::size_t>(id)];
+    if (ci.kind != ControlKind::Button || ci.menu || ci.destroyed) continue;
+    for (const ControlDef& d : s.def.controls) {
+      if (d.id != id) continue;
+      if (d.action == StdAction::Close) return &d;
+      std::string caption = upperAscii(d.text);
+      std::erase(caption, '&');
+      if (caption == "CANCEL" || caption == "AVBRYT" || caption == "LUKK") return &d;
+    }
+  }
+  return nullptr;
+}
+
+// Esc reaches the procedure as what the window's cancel button does: that button's Accepted,
+// or the close request when the window has no such button or the button closes it. A disabled
+// or hidden cancel button cannot be pressed, and the frame is not left by a key: false drops it.
+bool escapeAsCancel(const WindowState& s, Event& ev) {
+  if (s.def.kind == WindowKind::MdiFrame) return false;
+  const ControlDef* cancel = cancelButton(s);
+  if (!cancel || cancel->action == StdAction::Close) return true;
+  if (!effectivelyEnabled(s, cancel->id)) return false;
+  ev.kind = EventKind::Accepted;
+  ev.control = cancel->id;
+  return true;
+}
+
 Backend& be() {
   Backend* b = backend();
   if (!b) throw std::logic_error("ui: no window backend installed");
@@ -286,6 +316,7 @@ Event Window::accept() {
     close();
     return {};
   }
+  if (ev.kind == EventKind::CloseWindow && ev.key == Key::Esc && !escapeAsCancel(s, ev)) return accept();
 
   if (ev.key != 0) t.lastKey = ev.key;
   if (ev.control > 0 && copiesValue(ev.kind)) {
@@ -312,6 +343,16 @@ Event Window::accept() {
       }
       b.lastShown = text;
       b.shown = true;
+      // A field the user has left shows what its variable took, through its picture, at once
+      // ("010126" as "01.01.26"), not only at the procedure's next display(). Text held back
+      // stays as typed.
+      if (ev.kind == EventKind::Accepted && !b.heldBack) {
+        std::string shown = shownText(s, b);
+        if (shown != text) {
+          be().apply(s.id, {{ev.control, Prop::Value, shown, 0, 0}});
+          b.lastShown = std::move(shown);
+        }
+      }
     }
   }
   if (ev.kind == EventKind::Rejected) s.pass = false;

@@ -229,6 +229,8 @@ std::string HeadlessDriver::key(int window, int id, int code, const std::string&
           break;
         }
       }
+      // Esc asks to close; the window API turns it into the cancel button when there is one.
+      if (!pressId && code == Key::Esc) events.push_back(makeEvent(EventKind::CloseWindow, 0, code));
       if (!pressId && code == Key::Enter) {
         if (c && takesText(c->def.kind)) {
           events.push_back(makeEvent(EventKind::Accepted, id, code));

@@ -75,7 +75,11 @@ QString nameFilters(const std::string& filter) {
     pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
     // "*.*" means every file; here it would miss the names without a dot.
     if (pattern == QStringLiteral("*.*")) pattern = QStringLiteral("*");
-    out << QStringLiteral("%1 (%2)").arg(parts[i], pattern);
+    // A description that already ends in its patterns ("PDF-filer (*.pdf)") shows them once.
+    QString desc = parts[i].trimmed();
+    for (const QString& own : {QStringLiteral("(%1)").arg(parts[i + 1]), QStringLiteral("(%1)").arg(pattern)})
+      if (desc.endsWith(own)) desc = desc.chopped(own.size()).trimmed();
+    out << QStringLiteral("%1 (%2)").arg(desc, pattern);
   }
   return out.join(QStringLiteral(";;"));
 }

@@ -110,6 +110,9 @@ void QtWindow::sizeWindow() {
     // The size the controls ask for; fitting to the screen or area comes when it is shown.
     shell_->resize(shell_->sizeHint());
   }
+  // A title the window manager would cut ("Jump...Page") widens a small dialog.
+  if (def_.kind != WindowKind::MdiFrame)
+    shell_->resize(std::max(shell_->width(), titleRoom(*shell_, toQ(def_.title))), shell_->height());
   if (def_.minWidth > 0 || def_.minHeight > 0) shell_->setMinimumSize(du.x(def_.minWidth), du.y(def_.minHeight));
   // An MDI child's fixed size is its sub-window's, so that fitting it to the area can shrink it.
   if (!def_.resizable && def_.kind != WindowKind::MdiFrame && !parentArea_) shell_->setFixedSize(shell_->size());
@@ -343,9 +346,10 @@ void QtWindow::placeOnGrid(QtControl& c, QWidget* cont) {
     g->addWidget(w, grid.next++, 1, Qt::AlignLeft);
     return;
   }
-  // A text line is as wide as its text, so what lies over it (a link's region) covers the
-  // text only.
-  if (d.kind == ControlKind::Text)
+  // A text line is as wide as its text, so what lies over it (a link's region) covers the text
+  // only; a text block of a given size (a help page) fills its row, so its lines wrap at the
+  // window's width.
+  if (d.kind == ControlKind::Text && (d.width <= 0 || d.height <= 0))
     g->addWidget(w, grid.next++, 0, 1, -1, Qt::AlignLeft | Qt::AlignVCenter);
   else
     g->addWidget(w, grid.next++, 0, 1, -1);

@@ -582,6 +582,11 @@ bool QtWindow::keyFilter(QObject* watched, QKeyEvent* e, int control) {
       return true;
     }
   }
+  if (code == Key::Esc) {
+    // A close request; the window API turns it into the cancel button when there is one.
+    sendControl(0, EventKind::CloseWindow, Key::Esc);
+    return true;
+  }
   if (code == Key::Enter) {
     if (c && c->adapter && c->adapter->enter()) {
       sendControl(control, EventKind::Accepted, Key::Enter);

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
 namespace ui::qt {
@@ -30,6 +31,14 @@ QPoint inside(QPoint at, QSize size, const QRect& room) {
 }
 
 }  // namespace
+
+int titleRoom(const QWidget& window, const QString& title) {
+  QFont bold = window.font();
+  bold.setBold(true);
+  const int bar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+  // The icon and three buttons are each about as wide as the bar is high; the rest is margin.
+  return QFontMetrics(bold).horizontalAdvance(title) + 5 * std::max(bar, 16);
+}
 
 FitScroll::FitScroll(QWidget* inner) {
   setWidget(inner);

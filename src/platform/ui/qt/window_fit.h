@@ -18,6 +18,10 @@ class FitScroll : public QScrollArea {
   QSize minimumSizeHint() const override;
 };
 
+// The width a window needs for its title bar to show `title` whole: the title in the bold face
+// title bars use, and room for the window's icon and buttons.
+int titleRoom(const QWidget& window, const QString& title);
+
 // Shrinks a window of its own to the available part of its screen and moves it inside, window
 // frame included.
 void fitToScreen(QWidget* window);

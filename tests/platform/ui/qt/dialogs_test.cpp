@@ -166,6 +166,33 @@ TEST_F(QtTest, FileDialogHandsTheChosenPathOrLeavesItOnCancel) {
   fs::remove_all(dir);
 }
 
+// Each filter shows its patterns once, also when its description already names them.
+TEST_F(QtTest, FileDialogFiltersShowTheirPatternsOnce) {
+  struct Case {
+    const char* filter;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"PDF-filer (*.pdf)|*.pdf", "PDF-filer (*.pdf)"},
+      {"Skallskript|*.sh|Alle filer (*.*)|*.*", "Skallskript (*.sh);;Alle filer (*)"},
+      {"Tabeller|*.dbf;*.cdx", "Tabeller (*.dbf *.cdx)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    std::atomic<bool> done{false};
+    std::string path;
+    run().start([&] {
+      fileDialog("Velg", path, c.filter, true);
+      done = true;
+    });
+    QFileDialog* d = waitModal<QFileDialog>(*this);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->nameFilters().join(QStringLiteral(";;")).toStdString(), c.shown);
+    d->reject();
+    ASSERT_TRUE(pumpUntil([&] { return done.load(); }));
+  }
+}
+
 // A box shows the caption it is given and, given none, no caption: an empty window title
 // would show the program's name instead.
 TEST_F(QtTest, BoxShowsItsCaptionOrNone) {

@@ -21,6 +21,7 @@
 #include <atomic>
 
 #include "../control_def.h"
+#include "platform/text/picture.h"
 #include "platform/ui/api/procedure.h"
 #include "platform/ui/qt/page_list.h"
 #include "qt_fixture.h"
@@ -150,6 +151,65 @@ TEST_F(QtTest, TypingAndClickingReachTheProcedureWithTheTypedValue) {
   ASSERT_TRUE(pumpUntil([&] { return log.has("closed"); }));
   EXPECT_THAT(log.lines(), ElementsAre("ready", "?MAP:LAB lab=Kø1 slam=0", "?GLO:SLAMKTR lab=Kø1 slam=1",
                                        "?OK lab=Kø1 slam=1", "closed"));
+  EXPECT_TRUE(pumpUntil([] { return ui::runningProcedures() == 0; }));
+}
+
+// A date field left by Tab shows what was typed through its picture at once, before the
+// procedure shows anything again.
+TEST_F(QtTest, ADateFieldLeftShowsTheTypedDateThroughItsPicture) {
+  WindowDef def;
+  def.title = "Datoer";
+  ControlDef from = ctl(ControlKind::Entry, "?DATO1");
+  from.picture = "@d6b";
+  ControlDef to = ctl(ControlKind::Entry, "?DATO2");
+  to.picture = "@d6b";
+  def.controls = {from, to, ctl(ControlKind::Button, "?OK", "OK")};
+  run().start([&] {
+    long first = 0, second = 0;
+    Window win(def);
+    win.bind("?DATO1", first);
+    // A date bound as text that the procedure reads itself (digit runs too), as the import's are.
+    win.bindText(
+        "?DATO2", [&second] { return text::formatDate(static_cast<text::Date>(second)); },
+        [&second](const std::string& typed) {
+          if (const auto d = text::parseDateStrict(typed)) second = *d;
+        });
+    win.open();
+    log.add("ready");
+    while (auto ev = win.accept()) {
+      if (ev.kind == EventKind::Accepted)
+        log.add(win.equate(ev.control) + " " + std::to_string(first) + " " + std::to_string(second));
+      if (ev.kind == EventKind::Accepted && win.equate(ev.control) == "?OK") break;
+    }
+  });
+  qt::QtWindow* w = waitWindow("Datoer");
+  ASSERT_TRUE(w && waitSettled("ready"));
+  // Active, so that Tab moves the focus as it does for a user.
+  w->shell()->activateWindow();
+  ASSERT_TRUE(pumpUntil([&] { return w->shell()->isActiveWindow(); }));
+  struct Case {
+    const char* equate;
+    const char* typed;
+    const char* shown;
+    const char* line;  // the day numbers the procedure got
+  };
+  const Case cases[] = {
+      {"?DATO1", "31.12.2026", "31.12.26", "?DATO1 82548 0"},
+      {"?DATO2", "010126", "01.01.26", "?DATO2 82548 82184"},
+      {"?DATO2", "1-2-2026", "01.02.26", "?DATO2 82548 82215"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    auto* e = control<QLineEdit>(w, c.equate);
+    ASSERT_TRUE(e);
+    e->setFocus(Qt::TabFocusReason);
+    e->selectAll();
+    QTest::keyClicks(e, QString::fromUtf8(c.typed));
+    QTest::keyClick(e, Qt::Key_Tab);
+    ASSERT_TRUE(waitSettled(c.line)) << ::testing::PrintToString(log.lines());
+    EXPECT_TRUE(pumpUntil([&] { return e->text() == QString::fromUtf8(c.shown); })) << e->text().toStdString();
+  }
+  control<QPushButton>(w, "?OK")->click();
   EXPECT_TRUE(pumpUntil([] { return ui::runningProcedures() == 0; }));
 }
 
