@@ -414,14 +414,13 @@ TEST_P(LabFormTest, AViewedRecordIsNotSavedByOk) {
   std::atomic<int> response{-1};
   ASSERT_TRUE(ui::startProcedure([&response] {
     auto& t = data::thr();
-    data::useFile(FileId::MapLab);
+    const data::UsedFiles used{FileId::MapLab};
     t.MapLab.rec.LAB = "FJL";
     t.MapLab.get(data::MapLab::MAPLABKEY);
     t.MapLab.rec.IMPORTFILE = "/lab/RNX20.DBF";
     t.ThreadRequest = 6;
     maintenance::LabForm();
     response = t.ThreadResponse;
-    data::dropFile(FileId::MapLab);
   }));
   ASSERT_TRUE(robot.window(kForm));
   EXPECT_EQ(value("?ACTIONMESSAGE"), "View Record");
