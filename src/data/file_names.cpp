@@ -141,13 +141,6 @@ void keepFileNames(FileNames kept) {
   tOwn = std::make_unique<View>(View{std::move(kept.names), std::move(kept.dataDirectory)});
 }
 
-std::string DataDirectory() {
-  if (tOwn) return tOwn->dataDirectory;
-  auto& n = names();
-  std::lock_guard lk(n.lock);
-  return n.shared.dataDirectory;
-}
-
 void setDataDirectory(std::string_view dir) {
   const std::string v = fitWidth(dir, kDataDirectoryWidth);
   if (tOwn) tOwn->dataDirectory = v;

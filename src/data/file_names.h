@@ -38,9 +38,8 @@ FileNames fileNamesSnapshot();
 // itself reaches both its copy and the process-wide variables.
 void keepFileNames(FileNames names);
 
-// DataDirectory, STRING(255): the chosen dataset's data directory, as the calling thread sees
-// it. Setting it sets it for the process and the calling thread.
-std::string DataDirectory();
+// The chosen dataset's data directory, STRING(255) (read through fileNamesSnapshot). Setting it
+// sets it for the process and the calling thread.
 void setDataDirectory(std::string_view dir);
 
 // Why a data directory cannot be used, "" when it can: a name built from it would be cut, or it
@@ -53,7 +52,7 @@ std::string dataDirectoryProblem(std::string_view dir);
 // Program start calls it once; the folder is created when names are built from it.
 void useUserFolderForBlankDirectory();
 
-// Sets every name variable from DataDirectory (all but Datasett); opens nothing. The
+// Sets every name variable from the data directory (all but Datasett); opens nothing. The
 // process-wide names follow the process-wide directory, the calling thread's copy its own.
 void SetFileNames();
 

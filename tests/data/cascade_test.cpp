@@ -30,27 +30,23 @@ class CascadeTest : public MappingHarness {
   // (change detection armed); then `op`; then the file given back.
   static int withLab(const std::string& code, const std::function<int(data::ThreadState&)>& op) {
     auto& t = data::thr();
-    data::useFile(FileId::MapLab);
+    const data::UsedFiles used{FileId::MapLab};
     t.MapLab.rec.LAB = code;
     t.MapLab.get(data::MapLab::MAPLABKEY);
     t.MapLab.reget(data::MapLab::MAPLABKEY, t.MapLab.position(data::MapLab::MAPLABKEY), true);
     data::SaveMapLabLinks();
-    const int r = op(t);
-    data::dropFile(FileId::MapLab);
-    return r;
+    return op(t);
   }
   static int withSupplier(const std::string& lab, const std::string& supplier,
                           const std::function<int(data::ThreadState&)>& op) {
     auto& t = data::thr();
-    data::useFile(FileId::MapLever);
+    const data::UsedFiles used{FileId::MapLever};
     t.MapLever.rec.LAB = lab;
     t.MapLever.rec.LEVERAND = supplier;
     t.MapLever.get(data::MapLever::MAPLEVERKEY);
     t.MapLever.reget(data::MapLever::MAPLEVERKEY, t.MapLever.position(data::MapLever::MAPLEVERKEY), true);
     data::SaveMapLeverLinks();
-    const int r = op(t);
-    data::dropFile(FileId::MapLever);
-    return r;
+    return op(t);
   }
   static int deleteLab(const std::string& code) {
     return withLab(code, [](data::ThreadState&) { return data::DeleteMapLab(); });
@@ -414,7 +410,7 @@ TEST_F(CascadeTest, AProcessKilledAtAnyWriteStepLeavesAllFourFilesBeforeOrAfter)
         ::alarm(20);
         crash_shim::install();
         auto& t = data::thr();
-        data::useFile(FileId::MapLab);
+        const data::UsedFiles used{FileId::MapLab};
         t.MapLab.rec.LAB = "FJL";
         if (t.MapLab.get(data::MapLab::MAPLABKEY) != 0) ::_exit(3);
         data::SaveMapLabLinks();
@@ -471,7 +467,7 @@ TEST_F(CascadeTest, ABlobInAKeyOrLinkingColumnIsCarriedAsItsTextOrPassedOver) {
   // The laboratory's record found by walking its key from the start, as a list does.
   const auto walkToLab = [](const std::string& code, const std::function<int(data::ThreadState&)>& op) {
     auto& t = data::thr();
-    data::useFile(FileId::MapLab);
+    const data::UsedFiles used{FileId::MapLab};
     t.MapLab.clear();
     int r = t.MapLab.set(data::MapLab::MAPLABKEY);
     for (int steps = 0; r == 0 && steps < 100; ++steps) {
@@ -484,7 +480,6 @@ TEST_F(CascadeTest, ABlobInAKeyOrLinkingColumnIsCarriedAsItsTextOrPassedOver) {
     } else {
       r = -100 - r;
     }
-    data::dropFile(FileId::MapLab);
     return r;
   };
   const auto rekeyLine = [](std::string l, const std::string& code) {

@@ -158,7 +158,8 @@ TEST_F(DefinitionsTest, ArraysGroupsAndMemosBecomeColumnsInOrder) {
 
 TEST_F(DefinitionsTest, AGroupKeyReadsAsOneText) {
   auto& a = data::thr().Anlegg;
-  ASSERT_EQ(data::useFile(data::FileId::Anlegg), 0);
+  const data::UsedFiles used{data::FileId::Anlegg};
+  ASSERT_TRUE(a.isOpen());
   a.clear();
   a.rec.ANLEGGSNR.setWhole("010203");
   a.rec.ANLEGGSNAVN = "Renseanlegg";
@@ -174,13 +175,13 @@ TEST_F(DefinitionsTest, AGroupKeyReadsAsOneText) {
   EXPECT_EQ(a.rec.ANLEGGSNAVN, "Renseanlegg");
   EXPECT_EQ(a.rec.ANLEGGSNR.whole(), "010203");
   EXPECT_EQ(a.rec.ANLEGGSNR.KOMMUNENR.KOMM_NR, "02");
-  data::dropFile(data::FileId::Anlegg);
 }
 
 TEST_F(DefinitionsTest, WalkFromLowestValuesFindsTheOwnersFirstRecord) {
   // The cascade walks fill the later key components with character code 0.
   auto& s = data::thr().MapSted;
-  ASSERT_EQ(data::useFile(data::FileId::MapSted), 0);
+  const data::UsedFiles used{data::FileId::MapSted};
+  ASSERT_TRUE(s.isOpen());
   int n = 0;
   for (const char* lab : {"K0", "K1", "k1", "K2"}) {
     s.clear();
@@ -198,7 +199,6 @@ TEST_F(DefinitionsTest, WalkFromLowestValuesFindsTheOwnersFirstRecord) {
   std::vector<std::string> seen;
   while (s.next() == 0 && s.rec.LAB.upper() == "K1") seen.push_back(s.rec.STEDLAB.str());
   EXPECT_EQ(seen, (std::vector<std::string>{"S1", "S2"}));
-  data::dropFile(data::FileId::MapSted);
 }
 
 }  // namespace

@@ -113,7 +113,9 @@ struct Seen {
   std::string dir, mapLab, log;
   bool operator==(const Seen&) const = default;
 };
-Seen seen() { return {data::DataDirectory(), data::fileName(FileId::MapLab), data::fileName(FileId::ImportLog)}; }
+Seen seen() {
+  return {data::fileNamesSnapshot().dataDirectory, data::fileName(FileId::MapLab), data::fileName(FileId::ImportLog)};
+}
 
 // Runs `fn` on a thread started as windows are, and gives its answer.
 template <class Fn>
@@ -170,7 +172,8 @@ TEST_F(FileNamesTest, AThreadKeepsTheNamesItsStarterHadWhenItStarted) {
               return seen();
             }),
             c);
-  EXPECT_EQ(data::DataDirectory(), "/srv/c") << "what a window's thread picks is the process's choice too";
+  EXPECT_EQ(data::fileNamesSnapshot().dataDirectory, "/srv/c")
+      << "what a window's thread picks is the process's choice too";
   EXPECT_EQ(data::fileName(FileId::MapLab), c.mapLab);
 }
 

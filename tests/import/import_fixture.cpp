@@ -31,7 +31,8 @@ void ImportFixture::SetUp() {
   fs::create_directories(dir);
   data::setDataDirectory(dir.string());
   data::SetFileNames();
-  for (FileId id : kFiles) ASSERT_EQ(data::useFile(id), 0) << data::fileLabel(id);
+  files.emplace(std::vector<FileId>(std::begin(kFiles), std::end(kFiles)));
+  for (FileId id : kFiles) ASSERT_TRUE(data::thr().file(id).isOpen()) << data::fileLabel(id);
   // 5 September 2008, 9.05 (TZ is UTC in these tests).
   clock.at = std::chrono::sys_days{std::chrono::year{2008} / 9 / 5} + std::chrono::hours{9} + std::chrono::minutes{5};
   text::setClock(&clock);
@@ -40,7 +41,7 @@ void ImportFixture::SetUp() {
 }
 
 void ImportFixture::TearDown() {
-  for (FileId id : kFiles) data::dropFile(id);
+  files.reset();
   text::setClock(nullptr);
   fs::remove_all(dir);
 }

@@ -5,10 +5,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/thread_state.h"
+#include "data/use_counters.h"
 #include "fake_lab.h"
 #include "import/import_choices.h"
 #include "import/import_progress.h"
@@ -72,6 +74,7 @@ class ImportFixture : public ::testing::Test {
   static import::ImportChoices allOn();
 
   std::filesystem::path dir;
+  std::optional<data::UsedFiles> files;  // the thread's files, open from SetUp to TearDown
   FixedClock clock;
   testing_lab::FakeLab fake;
   import::ImportRunState state;

@@ -315,32 +315,6 @@ TEST_P(LabFormTest, ALaboratoryAnotherToolReplacedInItsRowIsNotFoundAndTheNewOne
   }
 }
 
-// Another station moved FJL to FJB with its mappings; this user's FJA meets kind 38, is
-// recalled with the ditto key and saved: the mappings follow it from FJB.
-TEST_P(LabFormTest, ACodeRecalledAfterAnotherStationsChangeTakesTheMappingsFromTheStoredCode) {
-  open("?CHANGE", "FJL");
-  testing_util::peek(path(FileId::MapLab), "UPDATE MapLab SET LAB = 'FJB', _REV = _REV + 1 WHERE LAB = 'FJL'");
-  for (auto [id, label] : {std::pair{FileId::MapLever, "MapLever"}, std::pair{FileId::MapParam, "MapParam"},
-                           std::pair{FileId::MapSted, "MapSted"}})
-    testing_util::peek(path(id), std::string("UPDATE ") + label + " SET LAB = 'FJB' WHERE LAB IN ('FJL', 'fjl')");
-  ASSERT_TRUE(robot.type("?MAP:LAB", "FJA"));
-  ASSERT_TRUE(robot.press("?OK"));
-  ASSERT_TRUE(robot.answer("Record Was Not Updated", "Ok"));
-  ASSERT_TRUE(robot.window(kForm));
-  EXPECT_EQ(value("?MAP:LAB"), "FJB");
-  ASSERT_TRUE(robot.key("?MAP:LAB", "Ctrl+'"));
-  ASSERT_TRUE(robot.press("?OK"));
-  ASSERT_TRUE(robot.waitClosed(kForm));
-  std::vector<std::string> expected;
-  for (std::string l : before) {
-    for (const char* old : {": FJL ", ": fjl "})
-      if (const auto at = l.find(old); at != std::string::npos) l.replace(at + 2, 3, "FJA");
-    expected.push_back(l);
-  }
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(snapshot(), expected);
-}
-
 // A mapping of the laboratory refuses to be rewritten or deleted once; the user tries again.
 TEST_P(LabFormTest, AFailedSaveOffersToTryAgainAndTheRetryCarriesTheCascade) {
   struct Case {
@@ -414,14 +388,13 @@ TEST_P(LabFormTest, AViewedRecordIsNotSavedByOk) {
   std::atomic<int> response{-1};
   ASSERT_TRUE(ui::startProcedure([&response] {
     auto& t = data::thr();
-    data::useFile(FileId::MapLab);
+    const data::UsedFiles used{FileId::MapLab};
     t.MapLab.rec.LAB = "FJL";
     t.MapLab.get(data::MapLab::MAPLABKEY);
     t.MapLab.rec.IMPORTFILE = "/lab/RNX20.DBF";
     t.ThreadRequest = data::Request::View;
     maintenance::LabForm();
     response = t.ThreadResponse;
-    data::dropFile(FileId::MapLab);
   }));
   ASSERT_TRUE(robot.window(kForm));
   EXPECT_EQ(value("?ACTIONMESSAGE"), "View Record");

@@ -61,7 +61,7 @@ class LabSettingsTest : public MappingHarness {
   void start(const std::string& lab, bool waitForWindow = true) {
     ASSERT_TRUE(ui::startProcedure([this, lab] {
       auto& t = data::thr();
-      data::useFile(data::FileId::MapLab);
+      const data::UsedFiles used{data::FileId::MapLab};
       t.MapLab.rec.LAB = lab;
       if (t.MapLab.get(data::MapLab::MAPLABKEY) != 0) {
         t.MapLab.rec.DATADIRLAB = labDir;
@@ -73,7 +73,6 @@ class LabSettingsTest : public MappingHarness {
       t.ThreadResponse = -1;
       maintenance::LabSettingsBrowse();
       response = t.ThreadResponse;
-      data::dropFile(data::FileId::MapLab);
     }));
     if (waitForWindow) {
       ASSERT_TRUE(robot.window(kTitle));

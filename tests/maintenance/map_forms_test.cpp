@@ -63,7 +63,7 @@ class MapFormsTest : public WindowHarness {
     response = -1;
     ASSERT_TRUE(ui::startProcedure([=, this] {
       data::ThreadState& t = data::thr();
-      for (FileId id : {FileId::MapLab, FileId::MapLever, FileId::MapParam, FileId::MapSted}) data::useFile(id);
+      const data::UsedFiles used{FileId::MapLab, FileId::MapLever, FileId::MapParam, FileId::MapSted};
       t.LAB = lab;
       t.PR_TYPE = prType;
       t.MapLab.rec.LAB = lab;
@@ -76,7 +76,6 @@ class MapFormsTest : public WindowHarness {
         response = t.ThreadResponse;
       }
       data::lab::CloseLabTables(holder);
-      for (FileId id : {FileId::MapSted, FileId::MapParam, FileId::MapLever, FileId::MapLab}) data::dropFile(id);
     }));
   }
   // The settings window's "Ny" on the parameter page: a cleared buffer with the laboratory.

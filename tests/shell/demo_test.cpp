@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,14 +83,10 @@ class DemoTest : public ::testing::Test {
   void openFiles() {
     data::setDataDirectory((dir_ / "data").string());
     data::SetFileNames();
-    for (FileId id : kImportFiles) ASSERT_EQ(data::useFile(id), 0) << data::fileLabel(id);
-    open_ = true;
+    files_.emplace(std::vector<FileId>(std::begin(kImportFiles), std::end(kImportFiles)));
+    for (FileId id : kImportFiles) ASSERT_TRUE(data::thr().file(id).isOpen()) << data::fileLabel(id);
   }
-  void closeFiles() {
-    if (!open_) return;
-    for (FileId id : kImportFiles) data::dropFile(id);
-    open_ = false;
-  }
+  void closeFiles() { files_.reset(); }
 
   // An import of the laboratory the settings name, with the window's defaults.
   void runImport() {
@@ -107,7 +105,7 @@ class DemoTest : public ::testing::Test {
   std::string logText() const { return readFile(store::resolvePath(data::fileName(FileId::ImportLog))); }
 
   fs::path dir_;
-  bool open_ = false;
+  std::optional<data::UsedFiles> files_;
   import::ImportRunState state_;
   Progress progress_;
 };

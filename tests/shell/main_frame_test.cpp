@@ -170,7 +170,7 @@ TEST_P(MainFrameTest, IgnoreGoesOnThroughEveryStopBoxWithABlankDataDirectory) {
   EXPECT_NE(boxes[2].find("Datakataloger må være angitt!"), std::string::npos);
   EXPECT_TRUE(has(lines(), "dump ?GLO:DATASETT_NAVN \"\" selected 0 rows 0"));
   // A blank data directory: the bare backslash-led names, at the drive's root.
-  EXPECT_TRUE(data::DataDirectory().empty());
+  EXPECT_TRUE(data::fileNamesSnapshot().dataDirectory.empty());
   EXPECT_EQ(data::fileName(data::FileId::MapLab), "\\MapFile.tps");
   EXPECT_TRUE(fs::exists(drive() / "MapFile.tps"));
   EXPECT_TRUE(fs::exists(work() / "Datasett.tps"));

@@ -57,7 +57,7 @@ TEST_P(SettingsWindowTest, OkFindsADatasetTypedInAnotherLetterCase) {
   // name stays as typed.
   const std::string name = GetParam() == l2stest::ScriptBackend::Qt ? "Demo2" : "demo2";
   ASSERT_TRUE(robot().window("Brakel-Sivra Provex (Rnx-versjon) [" + name + "]")) << failure() << session().text();
-  EXPECT_EQ(data::DataDirectory(), (root_ / "data2").string());
+  EXPECT_EQ(data::fileNamesSnapshot().dataDirectory, (root_ / "data2").string());
   // The names follow at once, so nothing the frame opens next lands in the old dataset.
   EXPECT_EQ(data::fileName(data::FileId::MapLab), (root_ / "data2").string() + "\\MapFile.tps");
   leaveByExit();
@@ -97,7 +97,7 @@ TEST_P(SettingsWindowTest, OkRefusesADatasetItCannotUseAndKeepsTheOneInUse) {
     ASSERT_TRUE(answer("Advarsel", "Ok")) << failure();
     ASSERT_TRUE(robot().window("Innstillinger")) << failure();
     EXPECT_EQ(focus("Innstillinger"), "?GLO:DATASETT_NAVN");
-    EXPECT_EQ(data::DataDirectory(), dataDir().string());
+    EXPECT_EQ(data::fileNamesSnapshot().dataDirectory, dataDir().string());
     EXPECT_FALSE(linesStarting("box \"Advarsel\" \"" + c.message + "\"").empty()) << linesStarting("box ").back();
   }
   ASSERT_TRUE(robot().close()) << failure();
@@ -116,7 +116,7 @@ TEST_P(SettingsWindowTest, TheCloseBoxStoresTheCommandButKeepsTheDataDirectory) 
   ASSERT_TRUE(robot().close()) << failure();
   // A name picked and then left is not in use: the title names the one that is.
   ASSERT_TRUE(robot().window("Brakel-Sivra Provex (Rnx-versjon) [Demo]")) << failure();
-  EXPECT_EQ(data::DataDirectory(), dataDir().string());
+  EXPECT_EQ(data::fileNamesSnapshot().dataDirectory, dataDir().string());
   leaveByExit();
   const data::Lab2SivRecord r = storedSettings();
   EXPECT_EQ(r.PREIMPRUN, "/opt/hent/hent.sh");
@@ -220,7 +220,7 @@ TEST_P(SettingsWindowTest, TextTheSettingsCannotHoldIsRefusedNamingTheField) {
   ASSERT_TRUE(robot().close()) << failure();
   ASSERT_TRUE(answer("Advarsel", "Ok")) << failure();
   ASSERT_TRUE(robot().window("Brakel-Sivra Provex (Rnx-versjon) [Demo]")) << failure();
-  EXPECT_EQ(data::DataDirectory(), dataDir().string());
+  EXPECT_EQ(data::fileNamesSnapshot().dataDirectory, dataDir().string());
   leaveByExit();
   EXPECT_EQ(storedSettings().PREIMPRUN.str(), "/opt/hent.sh");
 }

@@ -1,5 +1,7 @@
 #include "import/viewers/text_search.h"
 
+#include <string_view>
+
 #include "platform/text/codepage.h"
 #include "platform/text/str.h"
 
@@ -31,8 +33,6 @@ bool matches(std::string_view row, std::string_view what, const SearchSettings& 
 }
 
 }  // namespace
-
-bool rowMatches(std::string_view row, const SearchSettings& s) { return matches(row, searchText(s), s); }
 
 std::size_t searchRows(const std::vector<std::string>& rows, std::size_t current, const SearchSettings& s,
                        const std::function<bool(bool down)>& wrap) {

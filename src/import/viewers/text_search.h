@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace import {
@@ -17,13 +16,11 @@ struct SearchSettings {
   bool down = true;
 };
 
-// True when the row holds the text. With whole words every occurrence is tested: a blank (or the
-// row's start) before it and a blank (or the row's end, trailing blanks not counted) after it.
-bool rowMatches(std::string_view row, const SearchSettings& s);
-
-// Steps from `current` (1-based, 0 none) in the chosen direction to the next matching row and
-// returns it. Passing an end calls `wrap(down)`: true goes on from the other end, false stops
-// the search and 0 is returned.
+// Steps from `current` (1-based, 0 none) in the chosen direction to the next row that holds the
+// text and returns it. With whole words every occurrence is tested: a blank (or the row's start)
+// before it and a blank (or the row's end, trailing blanks not counted) after it. Passing an
+// end calls `wrap(down)`: true goes on from the other end, false stops the search and 0 is
+// returned.
 std::size_t searchRows(const std::vector<std::string>& rows, std::size_t current, const SearchSettings& s,
                        const std::function<bool(bool down)>& wrap);
 

@@ -8,6 +8,22 @@
 
 namespace maintenance {
 
+namespace {
+
+// The host's wait cursor for as long as it lives, however the work under it ends.
+class HostWaitCursor {
+ public:
+  explicit HostWaitCursor(BrowseHost& host) : host_(host) { host_.waitCursor(true); }
+  ~HostWaitCursor() { host_.waitCursor(false); }
+  HostWaitCursor(const HostWaitCursor&) = delete;
+  HostWaitCursor& operator=(const HostWaitCursor&) = delete;
+
+ private:
+  BrowseHost& host_;
+};
+
+}  // namespace
+
 BrowseList::BrowseList(BrowseSource& source, BrowseHost& host, int request)
     : src_(source), host_(host), localRequest_(request), firstRequest_(request) {}
 
@@ -69,7 +85,7 @@ void BrowseList::saveReset() {
 }
 
 void BrowseList::refreshPage(Mode mode) {
-  host_.waitCursor(true);
+  const HostWaitCursor busy(host_);
   std::string highlighted;
   if (mode == Mode::AtViewPosition) {
     highlighted = src_.position();
@@ -112,7 +128,6 @@ void BrowseList::refreshPage(Mode mode) {
     host_.setRecordButtons(false);
   }
   show();
-  host_.waitCursor(false);
 }
 
 void BrowseList::locate(bool onKeyPosition) {

@@ -339,7 +339,6 @@ const std::vector<Field>& Table::fields() const {
 }
 
 int Table::fieldIndex(std::string_view name) const { return open_ ? open_->image.fieldIndex(name) : -1; }
-std::uint32_t Table::liveRecords() const { return static_cast<std::uint32_t>(liveRows_.size()); }
 int Table::codePage() const { return open_ ? open_->image.codePage().codePage : 0; }
 
 namespace {

@@ -51,10 +51,9 @@ class Table {
   virtual void close();
   bool isOpen() const { return open_ != nullptr; }
 
-  // After open: the table's columns and its live (not deleted) row count.
+  // After open: the table's columns.
   const std::vector<Field>& fields() const;
   int fieldIndex(std::string_view name) const;  // letter case ignored; -1 when missing
-  std::uint32_t liveRecords() const;
   int codePage() const;
 
   // Key values, one text per component in Windows-1252 (as the record buffers hold them).

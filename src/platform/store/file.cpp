@@ -132,7 +132,6 @@ void FileBase::setNameSource(std::function<std::string()> source) { nameSource_ 
 std::string FileBase::name() const { return nameSource_ ? nameSource_() : name_; }
 const std::string& FileBase::openedPath() const { return st_->path; }
 bool FileBase::isOpen() const { return st_->conn != nullptr; }
-long long FileBase::currentRow() const { return st_->curRow; }
 std::vector<std::string> FileBase::unreadableNumbers() const {
   std::vector<std::string> out;
   for (int c : st_->unreadable) out.push_back(def_.columns[std::size_t(c)].name);

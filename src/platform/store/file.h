@@ -89,9 +89,6 @@ class FileBase {
   int remove();         // deletes the current record
   long long records();  // -1 on error
 
-  // The current record's rowid (0 when none).
-  long long currentRow() const;
-
   // The numeric columns of the record last read whose stored value spells no number (another
   // tool wrote a text such as "n/a" or "" there; "0,5" and "0.5" read as 0.5): the buffer holds
   // 0 for each, and a rewrite that leaves the field alone writes the stored value back. Empty

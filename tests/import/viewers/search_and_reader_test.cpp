@@ -15,6 +15,11 @@ namespace {
 
 using import::SearchSettings;
 
+// True when a search from no row finds this one row without going round.
+bool rowMatches(std::string_view row, const SearchSettings& s) {
+  return import::searchRows({std::string(row)}, 0, s, [](bool) { return false; }) == 1;
+}
+
 struct MatchCase {
   const char* row;
   const char* text;
@@ -41,7 +46,7 @@ TEST(RowMatches, CaseWholeWordsAndEveryOccurrence) {
   };
   for (const auto& c : cases) {
     SearchSettings s{c.text, c.wholeWord, c.matchCase, true};
-    EXPECT_EQ(import::rowMatches(c.row, s), c.expected)
+    EXPECT_EQ(rowMatches(c.row, s), c.expected)
         << '"' << c.row << "\" / \"" << c.text << "\" whole " << c.wholeWord << " case " << c.matchCase;
   }
 }

@@ -68,7 +68,7 @@ TEST(AllocationFailure, EveryFailedAllocationOfAnOpenIsAnOpenError) {
     dbase::Table reference;
     reference.setName(dbase_test::labFixture(c.table));
     ASSERT_TRUE(reference.open(dbase::kReadWriteDenyNone).ok()) << reference.lastError().text;
-    const std::uint32_t rows = reference.liveRecords();
+    const std::uint32_t rows = dbase_test::liveRows(reference);
     reference.close();
 
     bool opened = false;
@@ -84,7 +84,7 @@ TEST(AllocationFailure, EveryFailedAllocationOfAnOpenIsAnOpenError) {
       const bool failed = countdown.exchange(0) == 0;
       if (e.ok()) {
         // Without a failure, or one the open copes with (a sort goes on without its buffer).
-        EXPECT_EQ(t.liveRecords(), rows) << c.table << ", allocation " << n;
+        EXPECT_EQ(dbase_test::liveRows(t), rows) << c.table << ", allocation " << n;
         opened = !failed;
         continue;
       }
@@ -94,7 +94,7 @@ TEST(AllocationFailure, EveryFailedAllocationOfAnOpenIsAnOpenError) {
       // Nothing of the failed open stays behind: the same table opens exclusively at once.
       ASSERT_TRUE(t.open(dbase::kReadWriteDenyAll).ok()) << c.table << ", allocation " << n << ": "
                                                          << t.lastError().text;
-      EXPECT_EQ(t.liveRecords(), rows);
+      EXPECT_EQ(dbase_test::liveRows(t), rows);
     }
     EXPECT_TRUE(opened) << c.table;
   }

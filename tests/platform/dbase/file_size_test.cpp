@@ -110,10 +110,16 @@ TEST(FileSize, AFileMadeShorterWhileOpenFailsTheRead) {
   const std::uint32_t headerLength = static_cast<unsigned char>(good[8]) | static_cast<unsigned char>(good[9]) << 8;
   const std::uint32_t recordLength = static_cast<unsigned char>(good[10]) | static_cast<unsigned char>(good[11]) << 8;
   std::ofstream(dir.file("RNX20.dbf"), std::ios::binary) << good;
+  {
+    // Counted on an instance of its own: reading every row would leave some in the reader's buffer.
+    dbase::Table counted;
+    counted.setName(dir.file("RNX20.dbf"));
+    ASSERT_TRUE(counted.open(dbase::kReadWriteDenyNone).ok()) << counted.lastError().text;
+    ASSERT_GE(dbase_test::liveRows(counted), 2u);
+  }
   dbase::Table t;
   t.setName(dir.file("RNX20.dbf"));
   ASSERT_TRUE(t.open(dbase::kReadWriteDenyNone).ok()) << t.lastError().text;
-  ASSERT_GE(t.liveRecords(), 2u);
   ASSERT_EQ(::truncate(dir.file("RNX20.dbf").c_str(), headerLength + recordLength), 0);
   ASSERT_TRUE(t.next().ok()) << t.lastError().text;
   const std::string first = t.text(t.fieldIndex("JRNLNR"));

@@ -20,7 +20,7 @@ TEST(TableRead, FoxProRowsInFileOrderWithTextsDatesNumbersAndMemos) {
   t.setName(labFixture("RNX51.dbf"));
   ASSERT_TRUE(t.open(dbase::kReadWriteDenyNone).ok()) << t.lastError().text;
   EXPECT_EQ(t.codePage(), 865);
-  EXPECT_EQ(t.liveRecords(), 3u);
+  EXPECT_EQ(dbase_test::liveRows(t), 3u);
   const int rekv = t.fieldIndex("rekv"), navn = t.fieldIndex("NAVN"), postnr = t.fieldIndex("POSTNR"),
             antsvar = t.fieldIndex("ANTSVAR"), statusdato = t.fieldIndex("STATUSDATO"),
             godkjtil = t.fieldIndex("GODKJTIL"), merknad = t.fieldIndex("MERKNAD");

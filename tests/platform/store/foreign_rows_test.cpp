@@ -48,7 +48,7 @@ class ForeignRowsTest : public OpenTestFile<::testing::TestWithParam<bool>> {
   // Reads until the end, or a little past the rows there are (a walk that repeats).
   Rowids walk(bool forward, std::size_t rows) {
     Rowids out;
-    while (out.size() <= rows + 2 && (forward ? f.next() : f.previous()) == 0) out.push_back(f.currentRow());
+    while (out.size() <= rows + 2 && (forward ? f.next() : f.previous()) == 0) out.push_back(rowidOf(f));
     return out;
   }
 };
@@ -93,7 +93,7 @@ TEST_P(ForeignRowsTest, EveryKeyWalksEveryRowOnceFromEveryPosition) {
     store::View<TestRecord> view(f, c.key);
     view.start();
     Rowids viewed;
-    while (viewed.size() <= want.size() && view.next() == 0) viewed.push_back(f.currentRow());
+    while (viewed.size() <= want.size() && view.next() == 0) viewed.push_back(rowidOf(f));
     EXPECT_EQ(viewed, want);
 
     // Positions pass through a fixed-width holder, as the program keeps them.

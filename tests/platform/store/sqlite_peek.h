@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/internal.h"  // the collation every connection needs
+#include "platform/store/file.h"
+#include "platform/store/internal.h"  // the collation every connection needs; positions
 
 namespace testing_util {
 
@@ -49,6 +50,14 @@ inline bool poke(const std::string& path, const std::string& sql) {
             sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close(db);
   return ok;
+}
+
+// The rowid of the record an instance holds, as SQLite numbers its row; 0 when it holds none.
+inline long long rowidOf(const store::FileBase& f) {
+  std::vector<store::Value> none;
+  long long rowid = 0;
+  const std::string pos = f.position(store::Physical);
+  return !pos.empty() && store::decodePosition(f.def(), store::Physical, pos, none, rowid) ? rowid : 0;
 }
 
 // Overwrites the pages behind the header with junk and bumps the change counter, so that

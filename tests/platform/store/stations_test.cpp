@@ -37,7 +37,7 @@ class StationsTest : public OpenTestFile<> {
     at.rec.CODE = code;
     at.rec.N = n;
     EXPECT_EQ(at.add(), 0);
-    return at.currentRow();
+    return rowidOf(at);
   }
 };
 
