@@ -1,4 +1,4 @@
-// Boxes, pop-up menus, file dialogs, help and the end of the program, answered by the robot.
+// Boxes, file dialogs and help, answered by the robot on the headless backend.
 #include "platform/ui/api/dialogs.h"
 
 #include <gmock/gmock.h>
@@ -63,35 +63,6 @@ TEST(HeadlessDialogs, ABoxTakesTheFocusFromItsWindowAndGivesItBack) {
   EXPECT_THAT(log.lines(), ElementsAre("GainFocus", "Accepted ?ASK", "LoseFocus", "GainFocus", "CloseWindow"));
 }
 
-TEST(HeadlessDialogs, PopupCountsItemsWithoutSeparatorsAndRefusesGreyedOnes) {
-  struct Case {
-    const char* text;
-    int item;
-    bool ok;
-    int returned;
-  };
-  const Case cases[] = {
-      {"&Ny|&Endre|&Slette|-|&Velg", 4, true, 4},
-      {"&Ny|~&Endre|~&Slette|-|~&Velg", 2, false, 0},
-      {"&Ny|~&Endre", 0, true, 0},  // dismissed
-  };
-  for (const Case& c : cases) {
-    int returned = -1;
-    l2stest::Session s;
-    s.start(
-        [&] { buttonProcedure("Liste", {"?POP"}, [&](Window&, const std::string&) { returned = popup(c.text); }); });
-    ASSERT_TRUE(s.robot().window("Liste"));
-    s.robot().press("?POP");
-    EXPECT_EQ(s.robot().popup(c.item), c.ok) << c.text;
-    s.finish();
-    if (c.ok) {
-      EXPECT_EQ(returned, c.returned) << c.text;
-    } else {
-      EXPECT_THAT(s.text(), HasSubstr("pop-up item \"&Endre\" is greyed"));
-    }
-  }
-}
-
 TEST(HeadlessDialogs, BoxesReturnTheAnswerAndAreRecorded) {
   std::vector<int> answers;
   l2stest::Session s;
@@ -139,58 +110,6 @@ TEST(HeadlessDialogs, FileAndDirectoryDialogsTakeAPathOrAreCancelled) {
   EXPECT_EQ(file, "/data/lab");  // unchanged when cancelled
   EXPECT_THAT(s.text(), HasSubstr("directory \"Velg katalog\" answer \"/lab/eksport\"\n"
                                   "file \"Velg importfile\" cancel\n"));
-}
-
-// Abort on the stop box and the end-of-program box end the program: the procedure's closing
-// steps do not run, the run's exit code is the halt code, and the test process goes on.
-TEST(HeadlessDialogs, StopAndHaltBoxesEndTheProgramWithoutEndingTheProcess) {
-  struct Case {
-    const char* button;
-    const char* answer;
-    int exitCode;
-    bool closingRan;
-    const char* line;
-  };
-  const Case cases[] = {
-      {"?STOP", "Abort", 0, false, "halt 0"},
-      {"?STOP", "Ignore", 0, true,
-       "box \"Stop\" \"Finner ikke gyldig datasett!\" icon stop buttons Abort|Ignore answer Ignore"},
-      {"?HALT", "Ok", 3, false, "box \"Halt\" \"Disk Error\" icon stop buttons Ok answer Ok\nhalt 3"},
-  };
-  for (const Case& c : cases) {
-    bool closingRan = false;
-    bool otherUnwound = false;
-    l2stest::Session s;
-    s.start([&] {
-      buttonProcedure(
-          "Hovedmeny", {"?STOP", "?HALT"},
-          [&](Window&, const std::string& b) {
-            if (b == "?STOP")
-              stop("Finner ikke gyldig datasett!");
-            else
-              halt("Disk Error", 3);
-          },
-          &closingRan);
-    });
-    s.start([&] {
-      try {
-        buttonProcedure("Annen", {"?X"}, [](Window&, const std::string&) {});
-      } catch (const ProgramHalted&) {
-        otherUnwound = true;
-        throw;
-      }
-    });
-    auto& r = s.robot();
-    ASSERT_TRUE(r.window("Annen"));
-    ASSERT_TRUE(r.window("Hovedmeny"));
-    r.press(c.button);
-    r.answer(c.button == std::string("?STOP") ? "Stop" : "Halt", c.answer);
-    if (c.closingRan) r.close(), r.window("Annen"), r.close();
-    EXPECT_EQ(s.finish(), c.exitCode) << s.text();
-    EXPECT_EQ(closingRan, c.closingRan) << c.answer;
-    EXPECT_EQ(otherUnwound, !c.closingRan) << c.answer;
-    EXPECT_THAT(s.text(), HasSubstr(c.line));
-  }
 }
 
 TEST(HeadlessDialogs, HelpButtonsF1AndTheHelpMenuCallTheHelpHandler) {

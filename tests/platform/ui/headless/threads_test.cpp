@@ -117,68 +117,6 @@ TEST(HeadlessThreads, ProceduresAtRestUseNoCpu) {
   ASSERT_EQ(s.finish(), 0) << s.text();
 }
 
-// A nested window on the caller's thread disables the outer window until it closes; then
-// the outer one goes on where it was.
-TEST(HeadlessThreads, NestedWindowOnTheSameThreadBlocksTheOuterOne) {
-  EventLog log;
-  l2stest::Session s;
-  s.start([&] {
-    Window outer(simple("Import", {"?LOOKUP", "?OK"}));
-    outer.open();
-    while (auto ev = outer.accept()) {
-      if (ev.kind != EventKind::Accepted) continue;
-      log.add(outer, ev);
-      if (outer.equate(ev.control) == "?LOOKUP") {
-        Window inner(simple("Laboratorier", {"?SELECT"}));
-        inner.open();
-        while (auto iev = inner.accept())
-          if (iev.kind == EventKind::Accepted) {
-            log.add(inner, iev);
-            inner.post(EventKind::CloseWindow);
-          }
-        log.add("inner returned");
-      }
-    }
-  });
-  auto& r = s.robot();
-  ASSERT_TRUE(r.window("Import"));
-  r.press("?LOOKUP");
-  EXPECT_FALSE(r.press("?OK"));
-  EXPECT_THAT(r.error(), HasSubstr("window \"Import\" is disabled while \"Laboratorier\" is open"));
-  s.finish();
-
-  l2stest::Session s2;  // the same, answered properly
-  EventLog log2;
-  s2.start([&] {
-    Window outer(simple("Import", {"?LOOKUP", "?OK"}));
-    outer.open();
-    while (auto ev = outer.accept()) {
-      if (ev.kind != EventKind::Accepted) continue;
-      log2.add(outer, ev);
-      if (outer.equate(ev.control) == "?LOOKUP") {
-        Window inner(simple("Laboratorier", {"?SELECT"}));
-        inner.open();
-        while (auto iev = inner.accept())
-          if (iev.kind == EventKind::Accepted) {
-            log2.add(inner, iev);
-            inner.post(EventKind::CloseWindow);
-          }
-        log2.add("inner returned");
-      }
-    }
-  });
-  auto& r2 = s2.robot();
-  ASSERT_TRUE(r2.window("Import"));
-  r2.press("?LOOKUP");
-  ASSERT_TRUE(r2.window("Laboratorier"));
-  r2.press("?SELECT");
-  ASSERT_TRUE(r2.window("Import"));
-  r2.press("?OK");
-  ASSERT_EQ(s2.finish(), 0) << s2.text();
-  EXPECT_THAT(log2.lines(), ElementsAre("Accepted ?LOOKUP", "Accepted ?SELECT", "inner returned", "Accepted ?OK"));
-  EXPECT_THAT(s2.text(), HasSubstr("open \"Laboratorier\" thread 1\nclose \"Laboratorier\" thread 1\n"));
-}
-
 // The frame's menu and toolbar start procedures on new threads; a menu item is found from a
 // child window too. Shutdown closes every window and each runs its closing steps.
 TEST(HeadlessThreads, FrameStartsChildrenAndShutdownClosesThemAll) {

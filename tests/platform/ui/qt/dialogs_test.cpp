@@ -42,7 +42,9 @@ W* waitModal(QtTest& t) {
   return found;
 }
 
-TEST_F(QtTest, PopupMenuNumbersItemsWithoutSeparatorsAndGreysTheMarkedOnes) {
+// The menu on screen shows every item without its grey mark, the separator as a line, and
+// the marked items greyed (what the user gets for each item: ../window/dialogs_test.cpp).
+TEST_F(QtTest, PopupMenuShowsItsItemsAndGreysTheMarkedOnes) {
   std::atomic<int> chosen{-1};
   run().start([&] { chosen = popup("&Ny|~&Endre|~&Slette|-|&Velg"); });
   QMenu* menu = waitModal<QMenu>(*this);
@@ -55,10 +57,8 @@ TEST_F(QtTest, PopupMenuNumbersItemsWithoutSeparatorsAndGreysTheMarkedOnes) {
   }
   EXPECT_EQ(texts.join(QLatin1Char('|')).toStdString(), "&Ny|&Endre|&Slette|-|&Velg");
   EXPECT_EQ(enabled, (std::vector<bool>{true, false, false, true, true}));
-  menu->actions().last()->trigger();
   menu->hide();
   ASSERT_TRUE(pumpUntil([&] { return chosen != -1; }));
-  EXPECT_EQ(chosen.load(), 4);
 }
 
 // A list's pop-up opens at the mouse when the mouse is over the list, else (the context-menu
@@ -119,16 +119,6 @@ TEST_F(QtTest, PopupMenuOpensAtTheMouseOrAtTheListRow) {
     menu->hide();
     ASSERT_TRUE(pumpUntil([&] { return answered > before; }));
   }
-}
-
-TEST_F(QtTest, PopupMenuDismissedAnswersZero) {
-  std::atomic<int> chosen{-1};
-  run().start([&] { chosen = popup("&Ny|&Endre"); });
-  QMenu* menu = waitModal<QMenu>(*this);
-  ASSERT_TRUE(menu);
-  menu->hide();
-  ASSERT_TRUE(pumpUntil([&] { return chosen != -1; }));
-  EXPECT_EQ(chosen.load(), 0);
 }
 
 TEST_F(QtTest, FileDialogHandsTheChosenPathOrLeavesItOnCancel) {

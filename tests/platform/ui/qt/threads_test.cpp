@@ -219,7 +219,9 @@ TEST_F(QtTest, ABusyProcedureLeavesTheOtherWindowsResponsive) {
   EXPECT_TRUE(pumpUntil([&] { return log.has("import done"); }));
 }
 
-TEST_F(QtTest, ANestedWindowHoldsTheOuterWindowsOfItsThread) {
+// On screen the outer window's controls are greyed while its nested window is open (the
+// robot's view of the same: ../window/threads_test.cpp).
+TEST_F(QtTest, ANestedWindowGreysTheOuterWindowsOfItsThread) {
   std::atomic<bool> innerOpen{false};
   run().start([&] {
     Window outer(windowWithButton("Import"));
@@ -273,17 +275,16 @@ TEST_F(QtTest, DisplayAfterEveryUpdateEndsWithTheLastValueShown) {
   EXPECT_TRUE(pumpUntil([&] { return label->text() == QStringLiteral("Prøve 20000"); }));
 }
 
-TEST_F(QtTest, AbortOnAStopBoxEndsEveryThreadWithoutClosingSteps) {
+// The stop box offers Abort first (what Abort does: ../window/dialogs_test.cpp).
+TEST_F(QtTest, TheStopBoxDefaultsToAbort) {
   run().start([&] {
     Window win(windowWithButton("Oppstart"));
     win.open();
     while (auto ev = win.accept())
       if (ev.kind == EventKind::Accepted) stop("Finner ikke gyldig datasett!");
-    log.add("closing steps ran");
   });
-  run().start(child(log, "Import", WindowKind::Plain));
   qt::QtWindow* start = waitWindow("Oppstart");
-  ASSERT_TRUE(start && waitWindow("Import"));
+  ASSERT_TRUE(start);
   okOf(start)->click();
   QMessageBox* box = nullptr;
   ASSERT_TRUE(pumpUntil([&] {
@@ -295,10 +296,6 @@ TEST_F(QtTest, AbortOnAStopBoxEndsEveryThreadWithoutClosingSteps) {
   EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Abort));
   box->button(QMessageBox::Abort)->click();
   ASSERT_TRUE(pumpUntil([] { return runningProcedures() == 0; }));
-  EXPECT_TRUE(programHalted());
-  EXPECT_EQ(haltCode(), 0);
-  EXPECT_TRUE(log.lines().empty());
-  EXPECT_TRUE(pumpUntil([&] { return backend().windowTitled("Import") == nullptr; }));
 }
 
 TEST(QtLoopGone, AWindowOperationAfterTheLoopHasEndedFailsLoudly) {
