@@ -1,4 +1,5 @@
-// Pop-up menus and the boxes that end the program, answered by the robot on either backend.
+// Boxes, pop-up menus, file dialogs and the end of the program, answered by the robot on
+// either backend.
 #include "platform/ui/api/dialogs.h"
 
 #include <gmock/gmock.h>
@@ -6,11 +7,13 @@
 
 #include <functional>
 
+#include "event_log.h"
 #include "platform/ui/api/message.h"
 #include "platform/ui/api/procedure.h"
 #include "window_fixture.h"
 
 using namespace ui;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace windowtest {
@@ -58,6 +61,77 @@ TEST_P(DialogsTest, PopupCountsItemsWithoutSeparatorsAndRefusesGreyedOnes) {
       EXPECT_THAT(s.text(), HasSubstr("pop-up item \"&Endre\" is greyed"));
     }
   }
+}
+
+// A box takes the focus from the window it stands over and gives it back when answered, as
+// on the real windows: a window that refreshes on gaining the focus refreshes after a box.
+TEST_P(DialogsTest, ABoxTakesTheFocusFromItsWindowAndGivesItBack) {
+  EventLog log;
+  l2stest::BackendSession s(backend());
+  s.start([&] {
+    Window win(buttons("Liste", {"?ASK"}));
+    win.open();
+    while (auto ev = win.accept()) {
+      if (ev.kind == EventKind::OpenWindow) continue;
+      log.add(win, ev);
+      if (ev.kind == EventKind::Accepted) message("Sikker?", "Spørsmål", Icon::Question, Button::Yes | Button::No);
+    }
+  });
+  ASSERT_TRUE(s.robot().window("Liste"));
+  ASSERT_TRUE(s.robot().press("?ASK"));
+  ASSERT_TRUE(s.robot().answer("Spørsmål", "No"));
+  ASSERT_TRUE(s.robot().close());
+  ASSERT_EQ(s.finish(), 0) << s.text();
+  EXPECT_THAT(log.lines(), ElementsAre("GainFocus", "Accepted ?ASK", "LoseFocus", "GainFocus", "CloseWindow"));
+}
+
+TEST_P(DialogsTest, BoxesReturnTheAnswerAndAreRecorded) {
+  std::vector<int> answers;
+  l2stest::BackendSession s(backend());
+  s.start([&] {
+    buttonProcedure("Skjema", {"?OK"}, [&](const std::string&) {
+      answers.push_back(
+          message("Lagre endringene?", "Update Cancelled", Icon::Question, Button::Yes | Button::No | Button::Cancel));
+      answers.push_back(message("Linje 1|Linje 2"));
+    });
+  });
+  auto& r = s.robot();
+  ASSERT_TRUE(r.window("Skjema"));
+  r.press("?OK");
+  r.answer("Update Cancelled", "No");
+  EXPECT_FALSE(r.answer("Advarsel", "Ok"));  // the waiting box has no caption
+  EXPECT_EQ(s.finish(), headless::kRunFailed);
+  EXPECT_THAT(answers, ElementsAre(Button::No));
+  EXPECT_THAT(s.text(), HasSubstr("box \"Update Cancelled\" \"Lagre endringene?\" icon question buttons "
+                                  "Yes|No|Cancel answer No\n"));
+  EXPECT_THAT(s.text(),
+              HasSubstr("error: no box \"Advarsel\" to answer; waiting instead: box \"\" \"Linje 1|Linje 2\""));
+}
+
+TEST_P(DialogsTest, FileAndDirectoryDialogsTakeAPathOrAreCancelled) {
+  std::string file = "/data/lab", dir = "/data";
+  std::vector<bool> results;
+  l2stest::BackendSession s(backend());
+  s.start([&] {
+    buttonProcedure("Skjema laboratorium", {"?LOOKUP", "?LOOKUP:2"}, [&](const std::string& b) {
+      if (b == "?LOOKUP")
+        results.push_back(directoryDialog("Velg katalog", dir));
+      else
+        results.push_back(fileDialog("Velg importfile", file, "Rnx20 Files|RNX20*.DBF|All Files|*.*"));
+    });
+  });
+  auto& r = s.robot();
+  ASSERT_TRUE(r.window("Skjema laboratorium"));
+  r.press("?LOOKUP");
+  r.file("/lab/eksport");
+  r.press("?LOOKUP:2");
+  r.cancelFile();
+  ASSERT_EQ(s.finish(), 0) << s.text();
+  EXPECT_THAT(results, ElementsAre(true, false));
+  EXPECT_EQ(dir, "/lab/eksport");
+  EXPECT_EQ(file, "/data/lab");  // unchanged when cancelled
+  EXPECT_THAT(s.text(), HasSubstr("directory \"Velg katalog\" answer \"/lab/eksport\"\n"
+                                  "file \"Velg importfile\" cancel\n"));
 }
 
 // Abort on the stop box and the end-of-program box end the program: the procedure's closing
