@@ -190,8 +190,7 @@ TEST_P(DialogsTest, StopAndHaltBoxesEndTheProgramWithoutEndingTheProcess) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, DialogsTest, ::testing::ValuesIn(l2stest::windowBackends()),
-                         l2stest::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, DialogsTest, ::testing::ValuesIn(l2stest::windowBackends()), l2stest::backendName);
 
 }  // namespace
 }  // namespace windowtest

@@ -215,8 +215,8 @@ TEST_P(ThreadsTest, FrameStartsChildrenAndShutdownClosesThemAll) {
       EXPECT_TRUE(s.windows().empty()) << "a window stayed open";
     }
     ASSERT_EQ(s.finish(), 0) << s.text();
-    EXPECT_THAT(closed.lines(), UnorderedElementsAre("Import closed thread 2", "Import closed thread 3",
-                                                     "frame closed thread 1"));
+    EXPECT_THAT(closed.lines(),
+                UnorderedElementsAre("Import closed thread 2", "Import closed thread 3", "frame closed thread 1"));
     EXPECT_THAT(s.text(), HasSubstr("open \"Import\" thread 2\nopen \"Import\" thread 3\narrange tile\n"));
   }
 }
@@ -266,8 +266,7 @@ TEST_P(ThreadsTest, FocusMovesBetweenWindowsAsTheUserDoes) {
   EXPECT_THAT(import.lines(), ElementsAre("GainFocus", "LoseFocus"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ThreadsTest, ::testing::ValuesIn(l2stest::windowBackends()),
-                         l2stest::backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ThreadsTest, ::testing::ValuesIn(l2stest::windowBackends()), l2stest::backendName);
 
 }  // namespace
 }  // namespace windowtest
