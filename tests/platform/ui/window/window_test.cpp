@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 #include "../control_def.h"
 #include "../spin_limits.h"
 #include "event_log.h"
@@ -20,6 +22,14 @@ namespace windowtest {
 namespace {
 
 using WindowBehaviourTest = WindowTest;
+
+// Six decimals with a point whatever the process locale (the Qt backend's QApplication sets it
+// from the environment, and std::to_string follows it).
+std::string sixDecimals(double v) {
+  char buf[64];
+  const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6).ptr;
+  return std::string(buf, end);
+}
 
 WindowDef formDef() {
   WindowDef def;
@@ -61,7 +71,7 @@ TEST_P(WindowBehaviourTest, EventsArriveInOrderAndVariablesFollowTheControls) {
       while (auto ev = win.accept()) {
         log.add(win, ev);
         if (ev.kind == EventKind::Accepted)
-          log.add("  " + navn.str() + "|" + std::to_string(faktor) + "|" + std::to_string(aktiv) + "|" + type);
+          log.add("  " + navn.str() + "|" + sixDecimals(faktor) + "|" + std::to_string(aktiv) + "|" + type);
         if (ev.kind == EventKind::Rejected) {
           beep();
           win.display(ev.control);
