@@ -46,30 +46,27 @@ void importWithLookup(EventLog& log) {
 // A nested window on the caller's thread disables the outer window until it closes; then
 // the outer one goes on where it was.
 TEST_P(ThreadsTest, NestedWindowOnTheSameThreadBlocksTheOuterOne) {
-  {
+  for (const bool answered : {false, true}) {
+    SCOPED_TRACE(answered ? "the nested window answered" : "the outer window pressed meanwhile");
     EventLog log;
     l2stest::BackendSession s(backend());
     s.start([&] { importWithLookup(log); });
     auto& r = s.robot();
     ASSERT_TRUE(r.window("Import"));
     r.press("?LOOKUP");
-    EXPECT_FALSE(r.press("?OK"));
-    EXPECT_THAT(r.error(), HasSubstr("window \"Import\" is disabled while \"Laboratorier\" is open"));
-    s.finish();
+    if (!answered) {
+      EXPECT_FALSE(r.press("?OK"));
+      EXPECT_THAT(r.error(), HasSubstr("window \"Import\" is disabled while \"Laboratorier\" is open"));
+      continue;
+    }
+    ASSERT_TRUE(r.window("Laboratorier"));
+    r.press("?SELECT");
+    ASSERT_TRUE(r.window("Import"));
+    r.press("?OK");
+    ASSERT_EQ(s.finish(), 0) << s.text();
+    EXPECT_THAT(log.lines(), ElementsAre("Accepted ?LOOKUP", "Accepted ?SELECT", "inner returned", "Accepted ?OK"));
+    EXPECT_THAT(s.text(), HasSubstr("open \"Laboratorier\" thread 1\nclose \"Laboratorier\" thread 1\n"));
   }
-  EventLog log;  // the same, answered properly
-  l2stest::BackendSession s(backend());
-  s.start([&] { importWithLookup(log); });
-  auto& r = s.robot();
-  ASSERT_TRUE(r.window("Import"));
-  r.press("?LOOKUP");
-  ASSERT_TRUE(r.window("Laboratorier"));
-  r.press("?SELECT");
-  ASSERT_TRUE(r.window("Import"));
-  r.press("?OK");
-  ASSERT_EQ(s.finish(), 0) << s.text();
-  EXPECT_THAT(log.lines(), ElementsAre("Accepted ?LOOKUP", "Accepted ?SELECT", "inner returned", "Accepted ?OK"));
-  EXPECT_THAT(s.text(), HasSubstr("open \"Laboratorier\" thread 1\nclose \"Laboratorier\" thread 1\n"));
 }
 
 TEST_P(ThreadsTest, PrivateEventsGoToTheOwnThreadAfterQueuedEvents) {
