@@ -1,5 +1,6 @@
-// File dialogs and pop-up menus under Qt: shown without blocking the GUI, answered by the user,
-// the answer handed to the asking thread.
+// File dialogs, pop-up menus, boxes and the printer setup as Qt widgets: what they show and
+// where. The answers a procedure gets on either backend are tested through the robot in
+// ../window.
 #include "platform/ui/api/dialogs.h"
 
 #include <gmock/gmock.h>
@@ -42,7 +43,9 @@ W* waitModal(QtTest& t) {
   return found;
 }
 
-TEST_F(QtTest, PopupMenuNumbersItemsWithoutSeparatorsAndGreysTheMarkedOnes) {
+// The menu on screen shows every item without its grey mark, the separator as a line, and
+// the marked items greyed (what the user gets for each item: ../window/dialogs_test.cpp).
+TEST_F(QtTest, PopupMenuShowsItsItemsAndGreysTheMarkedOnes) {
   std::atomic<int> chosen{-1};
   run().start([&] { chosen = popup("&Ny|~&Endre|~&Slette|-|&Velg"); });
   QMenu* menu = waitModal<QMenu>(*this);
@@ -55,10 +58,8 @@ TEST_F(QtTest, PopupMenuNumbersItemsWithoutSeparatorsAndGreysTheMarkedOnes) {
   }
   EXPECT_EQ(texts.join(QLatin1Char('|')).toStdString(), "&Ny|&Endre|&Slette|-|&Velg");
   EXPECT_EQ(enabled, (std::vector<bool>{true, false, false, true, true}));
-  menu->actions().last()->trigger();
   menu->hide();
   ASSERT_TRUE(pumpUntil([&] { return chosen != -1; }));
-  EXPECT_EQ(chosen.load(), 4);
 }
 
 // A list's pop-up opens at the mouse when the mouse is over the list, else (the context-menu
@@ -121,48 +122,33 @@ TEST_F(QtTest, PopupMenuOpensAtTheMouseOrAtTheListRow) {
   }
 }
 
-TEST_F(QtTest, PopupMenuDismissedAnswersZero) {
-  std::atomic<int> chosen{-1};
-  run().start([&] { chosen = popup("&Ny|&Endre"); });
-  QMenu* menu = waitModal<QMenu>(*this);
-  ASSERT_TRUE(menu);
-  menu->hide();
-  ASSERT_TRUE(pumpUntil([&] { return chosen != -1; }));
-  EXPECT_EQ(chosen.load(), 0);
-}
-
-TEST_F(QtTest, FileDialogHandsTheChosenPathOrLeavesItOnCancel) {
+// The dialog shows its title and filters, and a name typed into its field is the file of that
+// name in the folder shown (a path handed back, or left on cancel: ../window/dialogs_test.cpp).
+TEST_F(QtTest, FileDialogTakesTheNameTypedIntoItsFieldInItsFolder) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("l2s_qt_dialog_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path table = dir / "RNX20A.dbf";
   std::ofstream(table) << "x";
-  for (const bool accept : {true, false}) {
-    std::atomic<bool> done{false};
-    std::atomic<bool> ok{false};
-    std::string path = (dir / "").string();
-    run().start([&] {
-      ok = fileDialog("Velg en importfile", path, "RNX-file|RNX20*.dbf|Alle filer|*.*");
-      done = true;
-    });
-    QFileDialog* d = waitModal<QFileDialog>(*this);
-    ASSERT_TRUE(d);
-    EXPECT_EQ(d->windowTitle().toStdString(), "Velg en importfile");
-    EXPECT_EQ(d->nameFilters().join(QStringLiteral(";;")).toStdString(),
-              "RNX-file (RNX20*.dbf);;Alle filer (*)");  // "*.*" would miss names without a dot
-    if (accept) {
-      // The user types the name into the dialog's name field.
-      auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      ASSERT_TRUE(name);
-      name->setText(QString::fromStdString(table.filename().string()));
-      static_cast<QDialog*>(d)->accept();
-    } else {
-      d->reject();
-    }
-    ASSERT_TRUE(pumpUntil([&] { return done.load(); }));
-    EXPECT_EQ(ok.load(), accept);
-    EXPECT_EQ(path, accept ? table.string() : (dir / "").string());
-  }
+  std::atomic<bool> done{false};
+  std::atomic<bool> ok{false};
+  std::string path = (dir / "").string();
+  run().start([&] {
+    ok = fileDialog("Velg en importfile", path, "RNX-file|RNX20*.dbf|Alle filer|*.*");
+    done = true;
+  });
+  QFileDialog* d = waitModal<QFileDialog>(*this);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->windowTitle().toStdString(), "Velg en importfile");
+  EXPECT_EQ(d->nameFilters().join(QStringLiteral(";;")).toStdString(),
+            "RNX-file (RNX20*.dbf);;Alle filer (*)");  // "*.*" would miss names without a dot
+  auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_TRUE(name);
+  name->setText(QString::fromStdString(table.filename().string()));
+  static_cast<QDialog*>(d)->accept();
+  ASSERT_TRUE(pumpUntil([&] { return done.load(); }));
+  EXPECT_TRUE(ok.load());
+  EXPECT_EQ(path, table.string());
   fs::remove_all(dir);
 }
 

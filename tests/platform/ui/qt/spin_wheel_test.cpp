@@ -36,11 +36,10 @@ void turnWheel(QWidget* w, int notches) {
   QApplication::sendEvent(w, &wheel);
 }
 
-TEST_F(QtTest, ATypedNumberOutsideTheSpinsLimitsBecomesTheLimit) {
-  bool byEnter = false;  // the cases leave the spin by Tab and by Enter in turn
+// Left by Enter the spin takes the limit as it does left by Tab (../window/window_test.cpp).
+TEST_F(QtTest, ATypedNumberOutsideTheSpinsLimitsLeftByEnterBecomesTheLimit) {
   for (const SpinLimitCase& c : kSpinLimitCases) {
     SCOPED_TRACE(describe(c));
-    byEnter = !byEnter;
     Log seen;
     run().start([&] { spinLimitProcedure(c, seen); });
     qt::QtWindow* w = waitWindow("Side");
@@ -51,7 +50,7 @@ TEST_F(QtTest, ATypedNumberOutsideTheSpinsLimitsBecomesTheLimit) {
     sp->setFocus(Qt::TabFocusReason);
     sp->selectAll();
     QTest::keyClicks(sp, QString::fromLatin1(c.typed));
-    QTest::keyClick(sp, byEnter ? Qt::Key_Return : Qt::Key_Tab);
+    QTest::keyClick(sp, Qt::Key_Return);
     const std::string want = std::string("Accepted ") + c.expected;
     EXPECT_TRUE(pumpUntil([&] { return seen.has(want); }, 3000)) << seen.lines().back();
     EXPECT_EQ(sp->text().toStdString(), std::string(c.expected).substr(0, std::string(c.expected).find(' ')));

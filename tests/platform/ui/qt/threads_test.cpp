@@ -1,5 +1,6 @@
-// Procedures on their own threads under Qt: MDI children of two threads, a box that holds only
-// its own thread, a busy thread beside a responsive one, and the end of the program.
+// Procedures on their own threads under Qt: the frame's menu on screen, a box that holds only its
+// own thread, a busy thread beside a responsive one, and the end of the event loop. What the
+// robot sees of threads on either backend: ../window/threads_test.cpp.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,7 +23,6 @@
 #include "qt_fixture.h"
 
 using namespace ui;
-using ::testing::UnorderedElementsAre;
 
 namespace {
 
@@ -65,24 +65,6 @@ std::function<void()> frame(Log& log) {
 
 QPushButton* okOf(qt::QtWindow* w) { return w ? qobject_cast<QPushButton*>(w->widget("?OK")) : nullptr; }
 
-TEST_F(QtTest, TwoMdiChildrenOnTwoThreadsEachGetTheirOwnClicks) {
-  run().start(frame(log));
-  qt::QtWindow* main = waitWindow("Hovedmeny");
-  qt::QtWindow* import = waitWindow("Import");
-  qt::QtWindow* labs = waitWindow("Laboratorier");
-  ASSERT_TRUE(main && import && labs);
-  EXPECT_EQ(main->mdiArea()->subWindowList().size(), 2);
-  EXPECT_NE(import->thread(), labs->thread());
-  EXPECT_NE(import->thread(), main->thread());
-  okOf(labs)->click();
-  okOf(import)->click();
-  const std::string labsLine = "Laboratorier pressed thread " + std::to_string(labs->thread());
-  const std::string importLine = "Import pressed thread " + std::to_string(import->thread());
-  ASSERT_TRUE(pumpUntil([&] { return log.has(labsLine) && log.has(importLine); }));
-  main->shell()->close();
-  ASSERT_TRUE(pumpUntil([] { return runningProcedures() == 0; }));
-}
-
 TEST_F(QtTest, MenuAndToolbarChoicesReachTheFrameAndTheWindowMenuListsTheChildren) {
   run().start([&] {
     WindowDef def;
@@ -123,22 +105,6 @@ TEST_F(QtTest, MenuAndToolbarChoicesReachTheFrameAndTheWindowMenuListsTheChildre
   QStringList texts;
   for (QAction* a : windowMenu->actions()) texts << a->text();
   EXPECT_TRUE(texts.contains(QStringLiteral("&1 Laboratorier"))) << texts.join(QStringLiteral(",")).toStdString();
-}
-
-TEST_F(QtTest, ClosingTheFrameRunsEveryClosingStepAndEndsEveryThread) {
-  run().start(frame(log));
-  qt::QtWindow* main = waitWindow("Hovedmeny");
-  ASSERT_TRUE(waitWindow("Import") && waitWindow("Laboratorier"));
-  const int frameThread = main->thread();
-  main->shell()->close();  // the close box
-  ASSERT_TRUE(pumpUntil([] { return runningProcedures() == 0; }));
-  std::vector<std::string> closed;
-  for (const std::string& l : log.lines()) closed.push_back(l.substr(0, l.find(" thread")));
-  EXPECT_THAT(closed, UnorderedElementsAre("Hovedmeny closed", "Import closed", "Laboratorier closed"));
-  EXPECT_TRUE(log.has("Hovedmeny closed thread " + std::to_string(frameThread)));
-  pumpUntil([&] { return backend().windowTitled("Hovedmeny") == nullptr; });
-  EXPECT_EQ(backend().windowTitled("Import"), nullptr);
-  EXPECT_EQ(backend().windowTitled("Hovedmeny"), nullptr);
 }
 
 TEST_F(QtTest, ExecReturnsOnceTheLastProcedureHasEnded) {
@@ -219,7 +185,9 @@ TEST_F(QtTest, ABusyProcedureLeavesTheOtherWindowsResponsive) {
   EXPECT_TRUE(pumpUntil([&] { return log.has("import done"); }));
 }
 
-TEST_F(QtTest, ANestedWindowHoldsTheOuterWindowsOfItsThread) {
+// On screen the outer window's controls are greyed while its nested window is open (the
+// robot's view of the same: ../window/threads_test.cpp).
+TEST_F(QtTest, ANestedWindowGreysTheOuterWindowsOfItsThread) {
   std::atomic<bool> innerOpen{false};
   run().start([&] {
     Window outer(windowWithButton("Import"));
@@ -273,17 +241,16 @@ TEST_F(QtTest, DisplayAfterEveryUpdateEndsWithTheLastValueShown) {
   EXPECT_TRUE(pumpUntil([&] { return label->text() == QStringLiteral("Prøve 20000"); }));
 }
 
-TEST_F(QtTest, AbortOnAStopBoxEndsEveryThreadWithoutClosingSteps) {
+// The stop box offers Abort first (what Abort does: ../window/dialogs_test.cpp).
+TEST_F(QtTest, TheStopBoxDefaultsToAbort) {
   run().start([&] {
     Window win(windowWithButton("Oppstart"));
     win.open();
     while (auto ev = win.accept())
       if (ev.kind == EventKind::Accepted) stop("Finner ikke gyldig datasett!");
-    log.add("closing steps ran");
   });
-  run().start(child(log, "Import", WindowKind::Plain));
   qt::QtWindow* start = waitWindow("Oppstart");
-  ASSERT_TRUE(start && waitWindow("Import"));
+  ASSERT_TRUE(start);
   okOf(start)->click();
   QMessageBox* box = nullptr;
   ASSERT_TRUE(pumpUntil([&] {
@@ -295,10 +262,6 @@ TEST_F(QtTest, AbortOnAStopBoxEndsEveryThreadWithoutClosingSteps) {
   EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Abort));
   box->button(QMessageBox::Abort)->click();
   ASSERT_TRUE(pumpUntil([] { return runningProcedures() == 0; }));
-  EXPECT_TRUE(programHalted());
-  EXPECT_EQ(haltCode(), 0);
-  EXPECT_TRUE(log.lines().empty());
-  EXPECT_TRUE(pumpUntil([&] { return backend().windowTitled("Import") == nullptr; }));
 }
 
 TEST(QtLoopGone, AWindowOperationAfterTheLoopHasEndedFailsLoudly) {

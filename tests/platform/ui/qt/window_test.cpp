@@ -1,5 +1,6 @@
-// Real widgets: every control kind shows the value of its variable, the user's actions reach
-// the procedure as events, and the list box only reports scrolling.
+// Real widgets: every control kind shows the value of its variable, a date field shows its
+// picture, the list box only reports scrolling, a drop list's columns, the close box. The
+// events the user's actions give on either backend: ../window/window_test.cpp.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -119,41 +120,6 @@ TEST_F(QtTest, EveryControlKindShowsTheValueOfItsVariable) {
   }
 }
 
-TEST_F(QtTest, TypingAndClickingReachTheProcedureWithTheTypedValue) {
-  WindowDef def;
-  def.title = "Skjema laboratorium";
-  def.controls = {ctl(ControlKind::Prompt, "?P", "Lab.kode:"), ctl(ControlKind::Entry, "?MAP:LAB"),
-                  ctl(ControlKind::Check, "?GLO:SLAMKTR", "Slamkontroll"), ctl(ControlKind::Button, "?OK", "OK")};
-  run().start([&] {
-    std::string lab;
-    bool slam = false;
-    Window win(def);
-    win.bind("?MAP:LAB", lab);
-    win.bind("?GLO:SLAMKTR", slam);
-    win.open();
-    log.add("ready");
-    while (auto ev = win.accept()) {
-      if (ev.kind != EventKind::Accepted) continue;
-      log.add(win.equate(ev.control) + " lab=" + lab + " slam=" + (slam ? "1" : "0"));
-      if (win.equate(ev.control) == "?OK") break;
-    }
-    log.add("closed");
-  });
-  qt::QtWindow* w = waitWindow("Skjema laboratorium");
-  ASSERT_TRUE(w && waitSettled("ready"));
-  auto* entry = control<QLineEdit>(w, "?MAP:LAB");
-  ASSERT_TRUE(entry);
-  entry->setFocus();
-  QTest::keyClicks(entry, QStringLiteral("Kø1"));
-  QTest::keyClick(entry, Qt::Key_Return);
-  control<QCheckBox>(w, "?GLO:SLAMKTR")->click();
-  control<QPushButton>(w, "?OK")->click();
-  ASSERT_TRUE(pumpUntil([&] { return log.has("closed"); }));
-  EXPECT_THAT(log.lines(), ElementsAre("ready", "?MAP:LAB lab=Kø1 slam=0", "?GLO:SLAMKTR lab=Kø1 slam=1",
-                                       "?OK lab=Kø1 slam=1", "closed"));
-  EXPECT_TRUE(pumpUntil([] { return ui::runningProcedures() == 0; }));
-}
-
 // A date field left by Tab shows what was typed through its picture at once, before the
 // procedure shows anything again.
 TEST_F(QtTest, ADateFieldLeftShowsTheTypedDateThroughItsPicture) {
@@ -213,6 +179,8 @@ TEST_F(QtTest, ADateFieldLeftShowsTheTypedDateThroughItsPicture) {
   EXPECT_TRUE(pumpUntil([] { return ui::runningProcedures() == 0; }));
 }
 
+// The wheel and the scroll bar only report scrolling; the list keeps the page it was given (its
+// keys on either backend: ../window/window_test.cpp).
 TEST_F(QtTest, ListBoxReportsScrollingAndKeepsThePageItWasGiven) {
   WindowDef def;
   def.title = "Laboratorier";
@@ -242,18 +210,11 @@ TEST_F(QtTest, ListBoxReportsScrollingAndKeepsThePageItWasGiven) {
   ASSERT_TRUE(pumpUntil([&] { return l->selected() == 2; }));
   QTreeWidget* tree = l->tree();
   tree->setFocus();
-  QTest::keyClick(tree, Qt::Key_Down);
-  QTest::keyClick(tree, Qt::Key_PageDown);
-  QTest::keyClick(tree, Qt::Key_End, Qt::ControlModifier);
-  QTest::keyClick(tree, Qt::Key_Insert);
-  QTest::keyClick(tree, Qt::Key_K);
   QWheelEvent wheel(QPointF(5, 5), tree->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 240), Qt::NoButton,
                     Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(tree->viewport(), &wheel);
   l->bar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-  const std::vector<std::string> expected = {"ScrollDown ?BROWSE",  "PageDown ?BROWSE",      "ScrollBottom ?BROWSE",
-                                             "AlertKey ?BROWSE 45", "AlertKey ?BROWSE 75 k", "ScrollUp ?BROWSE",
-                                             "ScrollUp ?BROWSE",    "PageDown ?BROWSE"};
+  const std::vector<std::string> expected = {"ScrollUp ?BROWSE", "ScrollUp ?BROWSE", "PageDown ?BROWSE"};
   ASSERT_TRUE(pumpUntil([&] { return log.lines().size() >= expected.size() + 1; }));
   std::vector<std::string> got = log.lines();
   got.erase(got.begin());  // "ready"
@@ -264,29 +225,6 @@ TEST_F(QtTest, ListBoxReportsScrollingAndKeepsThePageItWasGiven) {
   EXPECT_EQ(tree->indexAt(QPoint(5, 5)).row(), 0);
   pumpUntil([] { return false; }, 50);
   EXPECT_EQ(l->thumb(), 0);
-}
-
-TEST_F(QtTest, ClickingARowIsANewSelectionTheProcedureCanRead) {
-  WindowDef def;
-  def.title = "Velg";
-  ControlDef list = ctl(ControlKind::List, "?BROWSE");
-  list.items = 3;
-  def.controls = {list};
-  run().start([&] {
-    Window win(def);
-    win.open();
-    win.setRows("?BROWSE", std::vector<std::string>{"A", "B", "C"});
-    while (auto ev = win.accept())
-      if (ev.kind == EventKind::NewSelection) log.add("row " + std::to_string(win.selected("?BROWSE")));
-  });
-  qt::QtWindow* w = waitWindow("Velg");
-  ASSERT_TRUE(w);
-  auto* l = dynamic_cast<qt::PageList*>(w->widget("?BROWSE"));
-  ASSERT_TRUE(pumpUntil([&] { return l->rowCount() == 3; }));
-  QTreeWidget* tree = l->tree();
-  const QRect r = tree->visualItemRect(tree->topLevelItem(2));
-  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
-  ASSERT_TRUE(pumpUntil([&] { return log.has("row 3"); }));
 }
 
 TEST_F(QtTest, ChoosingADropListRowSelectsThenAcceptsWithTheFirstCellAsValue) {
