@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "platform/ui/api/procedure.h"
-#include "platform/ui/headless/transcript.h"
 #include "platform/ui/qt/gui_call.h"
 #include "platform/ui/qt/qt_window.h"
+#include "platform/ui/script/transcript.h"
 
 namespace ui::qt {
 namespace {
@@ -32,8 +32,6 @@ bool coalesces(Prop p) {
     default: return false;
   }
 }
-
-std::string headlessQuote(const std::string& s) { return ui::headless::quote(s); }
 
 constexpr int kFlushMs = 16;  // at most one redraw of queued changes per frame of the screen
 
@@ -118,7 +116,7 @@ void QtBackend::openWindow(int id, const WindowDef& def, int thread) {
     if (owner && owner != raw) raw->placeOver(*owner);
     own.push_back(id);
     updateUsable(thread);
-    record("open " + headlessQuote(def.title) + " thread " + std::to_string(thread));
+    record("open " + ui::script::quote(def.title) + " thread " + std::to_string(thread));
     raw->show();
   });
 }
@@ -132,7 +130,7 @@ void QtBackend::closeWindow(int id) {
     std::unique_ptr<QtWindow> w = std::move(it->second);
     windows_.erase(it);
     const int thread = w->thread();
-    record("close " + headlessQuote(w->shell()->windowTitle().toStdString()) + " thread " + std::to_string(thread));
+    record("close " + ui::script::quote(w->shell()->windowTitle().toStdString()) + " thread " + std::to_string(thread));
     std::erase(threadWindows_[thread], id);
     if (threadWindows_[thread].empty()) threadWindows_.erase(thread);
     if (id == frame_) {

@@ -42,9 +42,9 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
 namespace ui::qt {
 namespace {
 
-using ui::headless::HControl;
-using ui::headless::HWindow;
-using ui::headless::PendingView;
+using ui::script::HControl;
+using ui::script::HWindow;
+using ui::script::PendingView;
 
 Qt::KeyboardModifiers qtModifiers(int code) {
   Qt::KeyboardModifiers m;
@@ -437,7 +437,7 @@ void QtDriver::recordStdAction(StdAction action, std::string keyword) {
     case StdAction::ArrangeIcons: t_.add("arrange icons"); return;
     default: return;
   }
-  t_.add("help " + ui::headless::quote(keyword));
+  t_.add("help " + ui::script::quote(keyword));
 }
 
 std::string QtDriver::press(int window, int control) {

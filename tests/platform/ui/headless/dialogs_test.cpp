@@ -107,7 +107,7 @@ TEST(HeadlessDialogs, BoxesReturnTheAnswerAndAreRecorded) {
   r.press("?OK");
   r.answer("Update Cancelled", "No");
   EXPECT_FALSE(r.answer("Advarsel", "Ok"));  // the waiting box has no caption
-  EXPECT_EQ(s.finish(), headless::kRunFailed);
+  EXPECT_EQ(s.finish(), script::kRunFailed);
   EXPECT_THAT(answers, ElementsAre(Button::No));
   EXPECT_THAT(s.text(), HasSubstr("box \"Update Cancelled\" \"Lagre endringene?\" icon question buttons "
                                   "Yes|No|Cancel answer No\n"));
@@ -217,7 +217,7 @@ TEST(HeadlessDialogs, HelpButtonsF1AndTheHelpMenuCallTheHelpHandler) {
   r.menu("Innhold");
   EXPECT_FALSE(r.menu("&Next Page"));  // inside the disabled menu
   EXPECT_THAT(r.error(), HasSubstr("is inside disabled ?VIEWMENU"));
-  ASSERT_EQ(s.finish(), headless::kRunFailed) << s.text();
+  ASSERT_EQ(s.finish(), script::kRunFailed) << s.text();
   setHelpHandler(nullptr);
   EXPECT_THAT(asked, ElementsAre("Hovedmeny", "Hovedmeny", "#contents"));
 }

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/ui/api/backend.h"
-#include "platform/ui/headless/headless_controls.h"
-#include "platform/ui/headless/transcript.h"
+#include "platform/ui/script/transcript.h"
+#include "platform/ui/script/view.h"
 
-namespace ui::headless {
+namespace ui::script {
 
 // A box, file or directory dialog or pop-up menu waiting for its answer.
 struct PendingView {
@@ -70,4 +70,4 @@ class Driver {
   virtual std::string answerPopup(long long serial, int item) = 0;  // 0 dismisses it
 };
 
-}  // namespace ui::headless
+}  // namespace ui::script

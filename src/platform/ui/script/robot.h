@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui/headless/driver.h"
+#include "platform/ui/script/driver.h"
 
-namespace ui::headless {
+namespace ui::script {
 
 // What the script verb `start NAME [ARG]` runs; the program installs it (the layer knows no
 // procedure names). It returns false when nothing could be started by that name.
@@ -91,4 +91,4 @@ class Robot {
   std::string error_;
 };
 
-}  // namespace ui::headless
+}  // namespace ui::script
