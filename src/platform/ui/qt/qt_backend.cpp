@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QWindow>
 #include <QtPrintSupport/QPrinter>
 #include <algorithm>
 
@@ -55,6 +56,8 @@ QtBackend::QtBackend() {
       flushTimer_->start();
     }
   });
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, context_, [this] { changed(); });
+  QObject::connect(qApp, &QApplication::focusChanged, context_, [this] { changed(); });
 }
 
 QtBackend::~QtBackend() {
@@ -93,6 +96,25 @@ void QtBackend::flush() {
     if (!w) continue;
     for (const PropChange& ch : changes) w->apply(ch);
   }
+  changed();
+}
+
+void QtBackend::changed() {
+  {
+    std::lock_guard lock(changeM_);
+    ++changes_;
+  }
+  changeCv_.notify_all();
+}
+
+unsigned long long QtBackend::changes() const {
+  std::lock_guard lock(changeM_);
+  return changes_;
+}
+
+void QtBackend::waitChanged(unsigned long long seen, std::chrono::milliseconds most) const {
+  std::unique_lock lock(changeM_);
+  changeCv_.wait_for(lock, most, [&] { return changes_ != seen; });
 }
 
 void QtBackend::openWindow(int id, const WindowDef& def, int thread) {
@@ -118,6 +140,7 @@ void QtBackend::openWindow(int id, const WindowDef& def, int thread) {
     updateUsable(thread);
     record("open " + ui::script::quote(def.title) + " thread " + std::to_string(thread));
     raw->show();
+    changed();
   });
 }
 
@@ -133,6 +156,7 @@ void QtBackend::closeWindow(int id) {
     record("close " + ui::script::quote(w->shell()->windowTitle().toStdString()) + " thread " + std::to_string(thread));
     std::erase(threadWindows_[thread], id);
     if (threadWindows_[thread].empty()) threadWindows_.erase(thread);
+    changed();
     if (id == frame_) {
       wasFrame = true;
       frame_ = 0;

@@ -21,11 +21,11 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
-#include <thread>
 
 #include "platform/ui/api/procedure.h"
 #include "platform/ui/qt/gui_call.h"
@@ -205,6 +205,7 @@ HWindow snapshot(QtWindow& win) {
 }  // namespace
 
 std::map<int, HWindow> QtDriver::windows() {
+  seen_ = b_.changes();
   return guiGet([&] {
     std::map<int, HWindow> out;
     for (QtWindow* w : b_.openWindows()) out[w->id()] = snapshot(*w);
@@ -213,6 +214,7 @@ std::map<int, HWindow> QtDriver::windows() {
 }
 
 std::vector<PendingView> QtDriver::pending() {
+  seen_ = b_.changes();
   return guiGet([&] {
     std::vector<PendingView> out;
     for (const auto& [info, widget] : b_.modalsAsked()) {
@@ -232,6 +234,7 @@ std::vector<PendingView> QtDriver::pending() {
 }
 
 int QtDriver::activeWindow() {
+  seen_ = b_.changes();
   return guiGet([&] {
     int found = 0;  // a frame's active child counts, not the frame
     for (QtWindow* w : b_.openWindows()) {
@@ -247,31 +250,34 @@ int QtDriver::activeWindow() {
 
 namespace {
 
-// A short pause: on the GUI thread its events go on meanwhile.
-void pause(std::chrono::milliseconds most) {
-  if (onGuiThread())
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                    static_cast<int>(most.count()));
-  else
-    std::this_thread::sleep_for(most);
-}
-
+// On the GUI thread: the procedures' state is not the GUI's, so it is looked at between
+// short turns of the GUI's events.
 template <class Done>
 bool pumpUntil(std::chrono::milliseconds timeout, Done done) {
   const auto until = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     if (done()) return true;
     if (std::chrono::steady_clock::now() >= until) return false;
-    pause(std::chrono::milliseconds(5));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
   }
 }
 
 }  // namespace
 
-void QtDriver::waitChange(std::chrono::milliseconds most) {
-  // The GUI tells nobody of its changes: look again soon.
-  pause(std::min(most, std::chrono::milliseconds(5)));
+void QtDriver::waitSince(unsigned long long seen, std::chrono::milliseconds most) {
+  if (!onGuiThread()) {
+    b_.waitChanged(seen, most);
+    return;
+  }
+  // Here the GUI's own events make the changes: handle them as they come until one does.
+  QTimer limit;  // its event ends the wait at the latest
+  limit.setSingleShot(true);
+  limit.start(most);
+  while (b_.changes() == seen && limit.isActive())
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
+
+void QtDriver::waitChange(std::chrono::milliseconds most) { waitSince(seen_, most); }
 
 bool QtDriver::waitUntilIdle(std::chrono::milliseconds timeout, int* modalThreads) {
   if (!onGuiThread()) return ui::waitUntilIdle(timeout, modalThreads);
@@ -284,6 +290,7 @@ bool QtDriver::waitEnded(std::chrono::milliseconds timeout) {
 }
 
 bool QtDriver::shown() {
+  seen_ = b_.changes();
   // A round trip through the GUI thread handles what was posted to it before; a resize is
   // shown once its Sized event has gone to the procedure.
   const auto resizing = [&] {
@@ -315,14 +322,20 @@ std::string QtDriver::focusWindow(int window) {
     return true;
   });
   if (!done) return "has closed";
-  // Long enough for a loaded machine; it returns as soon as the window is active.
-  const bool active = pumpUntil(std::chrono::seconds(30), [&] {
-    return guiGet([&] {
+  // Activation comes from the window system; the backend counts it as a change.
+  const auto until = std::chrono::steady_clock::now() + timeout();
+  for (;;) {
+    const unsigned long long seen = b_.changes();
+    const bool active = guiGet([&] {
       QtWindow* w = b_.window(window);
       return w && w->outer()->window()->isActiveWindow();
     });
-  });
-  return active ? std::string() : "did not become the active window";
+    if (active) return {};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return "did not become the active window";
+    // A look again now and then in case the activation came without a focus change.
+    waitSince(seen, std::min(left, std::chrono::milliseconds(50)));
+  }
 }
 
 std::string QtDriver::activate(int window) { return focusWindow(window); }

@@ -42,10 +42,13 @@ class QtDriver : public ui::script::Driver {
  private:
   // Makes the window the active one and waits until it is, as a click into it would.
   std::string focusWindow(int window);
+  // Returns once the backend has changed since its count was `seen`, or after `most`.
+  void waitSince(unsigned long long seen, std::chrono::milliseconds most);
   void recordStdAction(StdAction action, std::string keyword);
 
   QtBackend& b_;
   ui::script::Transcript& t_;
+  unsigned long long seen_ = 0;  // the backend's change count at the last look
 };
 
 }  // namespace ui::qt

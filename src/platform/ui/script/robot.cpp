@@ -87,7 +87,7 @@ std::string ms(std::chrono::milliseconds t) { return std::to_string(t.count()) +
 
 }  // namespace
 
-Robot::Robot(Driver& driver) : d_(driver) {}
+Robot::Robot(Driver& driver) : d_(driver) { d_.setTimeout(timeout_); }
 
 bool Robot::fail(const std::string& why) {
   if (failed_) return false;

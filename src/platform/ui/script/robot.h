@@ -21,7 +21,10 @@ class Robot {
  public:
   explicit Robot(Driver& driver);
 
-  void setTimeout(std::chrono::milliseconds t) { timeout_ = t; }
+  void setTimeout(std::chrono::milliseconds t) {
+    timeout_ = t;
+    d_.setTimeout(t);
+  }
   std::chrono::milliseconds timeout() const { return timeout_; }
   // Prefix of error lines ("line 7: "), set by the script runner.
   void setContext(std::string context) { context_ = std::move(context); }
