@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -33,11 +34,6 @@
 #include "platform/ui/qt/qt_backend.h"
 #include "platform/ui/qt/qt_text.h"
 #include "platform/ui/qt/qt_window.h"
-
-// Qt's own route for a key press as a keyboard gives it: the shortcut override first, so that
-// shortcuts and hot keys apply (what its test library does too).
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString& text, bool autorep, ushort count);
 
 namespace ui::qt {
 namespace {
@@ -54,16 +50,16 @@ Qt::KeyboardModifiers qtModifiers(int code) {
   return m;
 }
 
+// A key as a keyboard gives it, through Qt's test functions: the shortcut override first, so
+// that shortcuts and hot keys apply. A press that closed the widget has its release go to
+// whichever has the focus now.
 void sendKey(QWidget* w, int qtKey, Qt::KeyboardModifiers mods, const QString& text) {
   QPointer<QWidget> target = w;
-  if (!qt_sendShortcutOverrideEvent(w, 0, qtKey, mods, text, false, 1)) {
-    QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
-    QApplication::sendEvent(w, &press);
-  }
+  const auto key = static_cast<Qt::Key>(qtKey);
+  QTest::sendKeyEvent(QTest::Press, w, key, text, mods);
   QWidget* to = target ? target.data() : QApplication::focusWidget();
   if (!to) return;
-  QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
-  QApplication::sendEvent(to, &release);
+  QTest::sendKeyEvent(QTest::Release, to, key, text, mods);
 }
 
 // One typed character: its key as a keyboard sends it, and its text. A character beyond the
@@ -89,18 +85,16 @@ void click(QWidget* w, QPoint at = {-1, -1}, Qt::MouseButton button = Qt::LeftBu
   if (at.x() < 0) at = w->rect().center();
   QPointer<QWidget> g = w;
   if ((w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus && !w->hasFocus()) w->setFocus(Qt::MouseFocusReason);
-  const QPointF local(at);
-  const QPointF global = w->mapToGlobal(local);
-  auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
-    if (!g) return;
-    QMouseEvent e(type, local, global, button, held, Qt::NoModifier);
-    QApplication::sendEvent(g, &e);
+  // Each step on its own: a press may close the widget.
+  using Step = void (*)(QWidget*, Qt::MouseButton, Qt::KeyboardModifiers, QPoint, int);
+  auto send = [&](Step step) {
+    if (g) step(g, button, Qt::NoModifier, at, -1);
   };
-  send(QEvent::MouseButtonPress, button);
-  send(QEvent::MouseButtonRelease, Qt::NoButton);
+  send(QTest::mousePress);
+  send(QTest::mouseRelease);
   if (twice) {
-    send(QEvent::MouseButtonDblClick, button);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QTest::mouseDClick);
+    send(QTest::mouseRelease);
   }
 }
 
