@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   if (cmd.action == app::CommandLine::Action::Scripted) {
     // `start NAME "LAB"` in a script calls a registered procedure on a thread of its own with
     // that laboratory in the thread's MapLab buffer, as the laboratory windows leave it.
-    ui::headless::setStartHandler([](const std::string& name, const std::string& lab) {
+    ui::script::setStartHandler([](const std::string& name, const std::string& lab) {
       if (!shell::procedure(name)) return false;
       return ui::startProcedure([name, lab] {
         data::thr().LAB = lab;

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/headless/driver.h"
-#include "platform/ui/headless/robot.h"
 #include "platform/ui/headless/session.h"
+#include "platform/ui/script/driver.h"
+#include "platform/ui/script/robot.h"
 #include "script_backend.h"
 #include "test_session.h"
 #ifdef LAB2SIV_TEST_QT_WINDOWS
@@ -46,10 +46,10 @@ class BackendSession {
 #endif
     return false;
   }
-  ui::headless::Robot& robot() { return headless_ ? headless_->robot() : qtRobot(); }
-  ui::headless::Driver& driver() { return headless_ ? headlessDriver_() : qtDriver(); }
-  std::map<int, ui::headless::HWindow> windows() { return driver().windows(); }
-  ui::headless::Transcript& transcript() { return driver().transcript(); }
+  ui::script::Robot& robot() { return headless_ ? headless_->robot() : qtRobot(); }
+  ui::script::Driver& driver() { return headless_ ? headlessDriver_() : qtDriver(); }
+  std::map<int, ui::script::HWindow> windows() { return driver().windows(); }
+  ui::script::Transcript& transcript() { return driver().transcript(); }
   int finish() {
     if (finished_) return code_;
     finished_ = true;
@@ -61,7 +61,7 @@ class BackendSession {
   }
   // Plays script lines (docs/script-format.md), then finish(); the exit code.
   int run(std::istream& script) {
-    ui::headless::playScript(robot(), transcript(), script);
+    ui::script::playScript(robot(), transcript(), script);
     return finish();
   }
   std::string text() { return transcript().text(); }
@@ -80,20 +80,20 @@ class BackendSession {
       robot.setTimeout(kWaitLimit);
     }
     ~QtParts() { run.backend().setRecorder(nullptr); }
-    ui::headless::Transcript transcript;
+    ui::script::Transcript transcript;
     std::atomic<bool> quietHalt{false};
     ui::qt::QtRun run;
     ui::qt::QtDriver driver{run.backend(), transcript};
-    ui::headless::Robot robot{driver};
+    ui::script::Robot robot{driver};
   };
   std::unique_ptr<QtParts> qt_;
-  ui::headless::Robot& qtRobot() { return qt_->robot; }
-  ui::headless::Driver& qtDriver() { return qt_->driver; }
+  ui::script::Robot& qtRobot() { return qt_->robot; }
+  ui::script::Driver& qtDriver() { return qt_->driver; }
 #else
-  ui::headless::Robot& qtRobot() { return headless_->robot(); }
-  ui::headless::Driver& qtDriver() { return headlessDriver_(); }
+  ui::script::Robot& qtRobot() { return headless_->robot(); }
+  ui::script::Driver& qtDriver() { return headlessDriver_(); }
 #endif
-  ui::headless::Driver& headlessDriver_() {
+  ui::script::Driver& headlessDriver_() {
     if (!headlessDriverObj_) headlessDriverObj_ = std::make_unique<ui::headless::HeadlessDriver>(headless_->backend());
     return *headlessDriverObj_;
   }

@@ -1,18 +1,18 @@
 #pragma once
 // A driver that passes every call on to the one a test chose in its SetUp (headless or Qt), so
 // a fixture can keep one robot member for both backends.
-#include "platform/ui/headless/driver.h"
+#include "platform/ui/script/driver.h"
 
 namespace l2stest {
 
-class ForwardDriver : public ui::headless::Driver {
+class ForwardDriver : public ui::script::Driver {
  public:
-  void to(ui::headless::Driver* d) { d_ = d; }
-  ui::headless::Driver& target() { return *d_; }
+  void to(ui::script::Driver* d) { d_ = d; }
+  ui::script::Driver& target() { return *d_; }
 
-  ui::headless::Transcript& transcript() override { return d_->transcript(); }
-  std::map<int, ui::headless::HWindow> windows() override { return d_->windows(); }
-  std::vector<ui::headless::PendingView> pending() override { return d_->pending(); }
+  ui::script::Transcript& transcript() override { return d_->transcript(); }
+  std::map<int, ui::script::HWindow> windows() override { return d_->windows(); }
+  std::vector<ui::script::PendingView> pending() override { return d_->pending(); }
   int activeWindow() override { return d_->activeWindow(); }
   void waitChange(std::chrono::milliseconds most) override { d_->waitChange(most); }
   bool waitUntilIdle(std::chrono::milliseconds t, int* modal) override { return d_->waitUntilIdle(t, modal); }
@@ -35,7 +35,7 @@ class ForwardDriver : public ui::headless::Driver {
   std::string answerPopup(long long s, int i) override { return d_->answerPopup(s, i); }
 
  private:
-  ui::headless::Driver* d_ = nullptr;
+  ui::script::Driver* d_ = nullptr;
 };
 
 }  // namespace l2stest

@@ -6,25 +6,25 @@
 #include <string>
 #include <thread>
 
-#include "platform/ui/headless/robot.h"
-#include "platform/ui/headless/session.h"
 #include "platform/ui/qt/qt_backend.h"
 #include "platform/ui/qt/qt_driver.h"
 #include "platform/ui/qt/qt_run.h"
+#include "platform/ui/script/play.h"
+#include "platform/ui/script/robot.h"
 #include "wait_limit.h"
 
 namespace l2stest {
 
 // The transcript of `script` (lines as in docs/script-format.md); an error fails the robot.
 inline std::string playOnQt(ui::qt::QtRun& run, const std::string& script) {
-  ui::headless::Transcript transcript;
+  ui::script::Transcript transcript;
   ui::qt::QtDriver driver(run.backend(), transcript);
-  ui::headless::Robot robot(driver);
+  ui::script::Robot robot(driver);
   robot.setTimeout(kWaitLimit);
   std::istringstream in(script);
   std::atomic<bool> done{false};
   std::thread player([&] {
-    ui::headless::playScript(robot, transcript, in);
+    ui::script::playScript(robot, transcript, in);
     done = true;
   });
   run.pumpUntil([&] { return done.load(); }, 10 * kWaitLimitMs);

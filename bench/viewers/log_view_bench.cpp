@@ -56,7 +56,7 @@ double load(ui::headless::Session& s) {
 }
 
 // Ten page-downs and End, then Home: the time of the list's paging.
-double paging(ui::headless::Robot& r) {
+double paging(ui::script::Robot& r) {
   const auto t0 = Clock::now();
   for (int i = 0; i < 10; ++i) r.key("?ASCIIBOX", "PgDn");
   r.key("?ASCIIBOX", "End");

@@ -20,7 +20,7 @@
 #include "platform/ui/api/procedure.h"
 #include "platform/ui/headless/headless_backend.h"
 #include "platform/ui/headless/headless_driver.h"
-#include "platform/ui/headless/robot.h"
+#include "platform/ui/script/robot.h"
 #ifdef LAB2SIV_TEST_QT_WINDOWS
 #include "platform/ui/qt/qt_backend.h"
 #include "platform/ui/qt/qt_driver.h"
@@ -174,9 +174,9 @@ class WindowHarness : public ::testing::TestWithParam<ScriptBackend> {
   }
 
   // A copy of a control of the newest window with this title.
-  ui::headless::HControl control(const std::string& title, const std::string& equate) {
+  ui::script::HControl control(const std::string& title, const std::string& equate) {
     const auto windows = driver.windows();
-    const ui::headless::HWindow* newest = newestWindow(windows, title);
+    const ui::script::HWindow* newest = newestWindow(windows, title);
     if (!newest) {
       ADD_FAILURE() << "no window " << title;
       return {};
@@ -204,14 +204,14 @@ class WindowHarness : public ::testing::TestWithParam<ScriptBackend> {
   // The equate of the control with the focus in the newest window with this title.
   std::string focus(const std::string& title) {
     const auto windows = driver.windows();
-    const ui::headless::HWindow* newest = newestWindow(windows, title);
+    const ui::script::HWindow* newest = newestWindow(windows, title);
     if (!newest || !newest->controls.count(newest->focus)) return {};
     return newest->controls.at(newest->focus).def.equate;
   }
   bool windowOpen(const std::string& title) { return newestWindow(driver.windows(), title) != nullptr; }
-  static const ui::headless::HWindow* newestWindow(const std::map<int, ui::headless::HWindow>& windows,
-                                                   const std::string& title) {
-    const ui::headless::HWindow* newest = nullptr;
+  static const ui::script::HWindow* newestWindow(const std::map<int, ui::script::HWindow>& windows,
+                                                 const std::string& title) {
+    const ui::script::HWindow* newest = nullptr;
     for (auto& [id, w] : windows)
       if (w.title == title && (!newest || w.order > newest->order)) newest = &w;
     return newest;
@@ -225,11 +225,11 @@ class WindowHarness : public ::testing::TestWithParam<ScriptBackend> {
 #endif
   bool transcriptHas(const std::string& piece) const { return transcript.text().find(piece) != std::string::npos; }
 
-  ui::headless::Transcript transcript;
+  ui::script::Transcript transcript;
   ui::headless::HeadlessBackend backend{transcript};
   ui::headless::HeadlessDriver headlessDriver{backend};
   ForwardDriver driver;
-  ui::headless::Robot robot{driver};
+  ui::script::Robot robot{driver};
 
  private:
 #ifdef LAB2SIV_TEST_QT_WINDOWS

@@ -17,8 +17,8 @@
 
 namespace {
 
-using ui::headless::HControl;
-using ui::headless::HWindow;
+using ui::script::HControl;
+using ui::script::HWindow;
 
 constexpr const char* kTitle = "Report Preview";
 
@@ -41,7 +41,7 @@ class PreviewTest : public ::testing::TestWithParam<l2stest::ScriptBackend> {
       response = data::thr().ThreadResponse;
     });
   }
-  ui::headless::Robot& robot() { return session_->robot(); }
+  ui::script::Robot& robot() { return session_->robot(); }
 
   template <class F>
   auto inWindow(F f) {

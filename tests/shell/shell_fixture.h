@@ -130,7 +130,7 @@ class ShellTest : public ::testing::TestWithParam<l2stest::ScriptBackend> {
   }
 
   l2stest::BackendSession& session() { return *session_; }
-  ui::headless::Robot& robot() { return session_->robot(); }
+  ui::script::Robot& robot() { return session_->robot(); }
   // Answers the box with `caption` once it is shown. The robot's idle wait can look just after
   // one box was answered, before its thread is on to the next one; so wait for the box itself.
   bool answer(const std::string& caption, const std::string& button) {
@@ -141,7 +141,7 @@ class ShellTest : public ::testing::TestWithParam<l2stest::ScriptBackend> {
   bool waitForBox(const std::string& caption) {
     const auto shown = [&] {
       for (const auto& p : session_->driver().pending())
-        if (p.kind == ui::headless::PendingView::Kind::Box && p.box.caption == caption) return true;
+        if (p.kind == ui::script::PendingView::Kind::Box && p.box.caption == caption) return true;
       return false;
     };
     const auto until = std::chrono::steady_clock::now() + robot().timeout();
@@ -155,7 +155,7 @@ class ShellTest : public ::testing::TestWithParam<l2stest::ScriptBackend> {
   std::vector<std::string> lines() const { return session_->transcript().lines(); }
   // The equate of the focused control of the newest window with this title.
   std::string focus(const std::string& title) {
-    const ui::headless::HWindow* newest = nullptr;
+    const ui::script::HWindow* newest = nullptr;
     const auto windows = session_->windows();
     for (auto& [id, w] : windows)
       if (w.title == title && (!newest || w.order > newest->order)) newest = &w;
@@ -171,7 +171,7 @@ class ShellTest : public ::testing::TestWithParam<l2stest::ScriptBackend> {
     return out;
   }
   std::string failure() const { return robot().failed() ? robot().error() : std::string(); }
-  const ui::headless::Robot& robot() const { return session_->robot(); }
+  const ui::script::Robot& robot() const { return session_->robot(); }
 
   fs::path root_;
   fs::path oldCwd_;

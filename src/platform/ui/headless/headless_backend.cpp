@@ -33,41 +33,6 @@ Event windowEvent(EventKind kind) {
 
 }  // namespace
 
-std::string buttonName(int button) {
-  switch (button) {
-    case Button::Ok: return "Ok";
-    case Button::Yes: return "Yes";
-    case Button::No: return "No";
-    case Button::Abort: return "Abort";
-    case Button::Retry: return "Retry";
-    case Button::Ignore: return "Ignore";
-    case Button::Cancel: return "Cancel";
-    case Button::Help: return "Help";
-    default: return std::to_string(button);
-  }
-}
-
-int buttonByName(const std::string& name) {
-  std::string l;
-  for (char c : name) l += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (int b = 1; b <= Button::Help; b <<= 1) {
-    std::string n = buttonName(b);
-    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (n == l) return b;
-  }
-  return 0;
-}
-
-std::string buttonList(int buttons) {
-  std::string out;
-  for (int b = 1; b <= Button::Help; b <<= 1) {
-    if (!(buttons & b)) continue;
-    if (!out.empty()) out += '|';
-    out += buttonName(b);
-  }
-  return out;
-}
-
 HeadlessBackend::HeadlessBackend(Transcript& transcript) : transcript_(transcript) {}
 HeadlessBackend::~HeadlessBackend() = default;
 

@@ -12,11 +12,15 @@
 #include <vector>
 
 #include "platform/ui/api/backend.h"
-#include "platform/ui/headless/driver.h"
 #include "platform/ui/headless/headless_controls.h"
-#include "platform/ui/headless/transcript.h"
+#include "platform/ui/script/driver.h"
+#include "platform/ui/script/transcript.h"
 
 namespace ui::headless {
+
+using script::PendingView;
+using script::quote;
+using script::Transcript;
 
 // A box, dialog or pop-up menu waiting for its answer: what was asked, and the answer.
 struct Pending : PendingView {
@@ -85,10 +89,5 @@ class HeadlessBackend : public Backend {
   bool waitCursor_ = false;
   std::string clipboard_;
 };
-
-// The caption of a button value ("Ok", "Yes", ...) and back (case-insensitive; 0 unknown).
-std::string buttonName(int button);
-int buttonByName(const std::string& name);
-std::string buttonList(int buttons);  // "Yes|No|Cancel"
 
 }  // namespace ui::headless

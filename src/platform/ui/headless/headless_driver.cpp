@@ -21,12 +21,6 @@ bool takesText(ControlKind k) { return k == ControlKind::Entry || k == ControlKi
 
 }  // namespace
 
-bool Driver::waitUntilIdle(std::chrono::milliseconds timeout, int* modalThreads) {
-  return ui::waitUntilIdle(timeout, modalThreads);
-}
-
-bool Driver::waitEnded(std::chrono::milliseconds timeout) { return ui::waitProceduresEnded(timeout); }
-
 std::map<int, HWindow> HeadlessDriver::windows() {
   std::lock_guard lock(b_.mutex());
   return b_.windows();

@@ -1,12 +1,12 @@
 #pragma once
 // The robot's driver for the headless backend: it reads and changes the backend's records
 // and delivers the events a user's action would give.
-#include "platform/ui/headless/driver.h"
 #include "platform/ui/headless/headless_backend.h"
+#include "platform/ui/script/driver.h"
 
 namespace ui::headless {
 
-class HeadlessDriver : public Driver {
+class HeadlessDriver : public script::Driver {
  public:
   explicit HeadlessDriver(HeadlessBackend& backend) : b_(backend) {}
 

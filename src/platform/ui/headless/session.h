@@ -10,14 +10,13 @@
 
 #include "platform/ui/headless/headless_backend.h"
 #include "platform/ui/headless/headless_driver.h"
-#include "platform/ui/headless/robot.h"
-#include "platform/ui/headless/transcript.h"
+#include "platform/ui/script/play.h"
+#include "platform/ui/script/robot.h"
+#include "platform/ui/script/transcript.h"
 
 namespace ui::headless {
 
-// Exit code of a run that failed (a robot action failed, a box was left unanswered, the
-// program hung). A run that ends normally gives 0, a halted program its halt code.
-inline constexpr int kRunFailed = 2;
+using script::kRunFailed;
 
 class Session {
  public:
@@ -37,31 +36,22 @@ class Session {
   // procedure. Writes "end CODE" and returns the exit code.
   int finish();
 
-  Robot& robot() { return *robot_; }
+  script::Robot& robot() { return *robot_; }
   HeadlessBackend& backend() { return *backend_; }
-  Transcript& transcript() { return transcript_; }
+  script::Transcript& transcript() { return transcript_; }
   std::string text() const { return transcript_.text(); }
 
  private:
-  Transcript transcript_;
+  script::Transcript transcript_;
   std::unique_ptr<HeadlessBackend> backend_;
   std::unique_ptr<HeadlessDriver> driver_;
-  std::unique_ptr<Robot> robot_;
+  std::unique_ptr<script::Robot> robot_;
   bool finished_ = false;
   int exitCode_ = 0;
 };
 
-// Plays script lines (format in docs/script-format.md) with `robot` until one fails or the
-// script ends; says in the transcript how many lines were left when the program ended first.
-void playScript(Robot& robot, Transcript& transcript, std::istream& script);
-// The script's end, as the user leaves: waits for a program that ended itself, else closes
-// every window still open and waits until every procedure has ended (nothing after a failure).
-void endScript(Robot& robot);
 // playScript with the session's robot, then finish(). Returns the exit code.
 int runScript(Session& session, std::istream& script);
-// A failed run (code kRunFailed) also says why on stderr, whichever way the transcript goes.
-int reportFailure(const Transcript& transcript, int code);
-
 // The program's --headless --script FILE [--transcript FILE]: a session, `start` as the first
 // procedure, the script, the transcript file (stdout when none is named). A failed run also
 // prints its errors on stderr. Returns the process exit code.

@@ -5,13 +5,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QWindow>
 #include <QtPrintSupport/QPrinter>
 #include <algorithm>
 
 #include "platform/ui/api/procedure.h"
-#include "platform/ui/headless/transcript.h"
 #include "platform/ui/qt/gui_call.h"
 #include "platform/ui/qt/qt_window.h"
+#include "platform/ui/script/transcript.h"
 
 namespace ui::qt {
 namespace {
@@ -32,8 +33,6 @@ bool coalesces(Prop p) {
     default: return false;
   }
 }
-
-std::string headlessQuote(const std::string& s) { return ui::headless::quote(s); }
 
 constexpr int kFlushMs = 16;  // at most one redraw of queued changes per frame of the screen
 
@@ -57,6 +56,8 @@ QtBackend::QtBackend() {
       flushTimer_->start();
     }
   });
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, context_, [this] { changed(); });
+  QObject::connect(qApp, &QApplication::focusChanged, context_, [this] { changed(); });
 }
 
 QtBackend::~QtBackend() {
@@ -95,6 +96,25 @@ void QtBackend::flush() {
     if (!w) continue;
     for (const PropChange& ch : changes) w->apply(ch);
   }
+  changed();
+}
+
+void QtBackend::changed() {
+  {
+    std::lock_guard lock(changeM_);
+    ++changes_;
+  }
+  changeCv_.notify_all();
+}
+
+unsigned long long QtBackend::changes() const {
+  std::lock_guard lock(changeM_);
+  return changes_;
+}
+
+void QtBackend::waitChanged(unsigned long long seen, std::chrono::milliseconds most) const {
+  std::unique_lock lock(changeM_);
+  changeCv_.wait_for(lock, most, [&] { return changes_ != seen; });
 }
 
 void QtBackend::openWindow(int id, const WindowDef& def, int thread) {
@@ -118,8 +138,9 @@ void QtBackend::openWindow(int id, const WindowDef& def, int thread) {
     if (owner && owner != raw) raw->placeOver(*owner);
     own.push_back(id);
     updateUsable(thread);
-    record("open " + headlessQuote(def.title) + " thread " + std::to_string(thread));
+    record("open " + ui::script::quote(def.title) + " thread " + std::to_string(thread));
     raw->show();
+    changed();
   });
 }
 
@@ -132,9 +153,10 @@ void QtBackend::closeWindow(int id) {
     std::unique_ptr<QtWindow> w = std::move(it->second);
     windows_.erase(it);
     const int thread = w->thread();
-    record("close " + headlessQuote(w->shell()->windowTitle().toStdString()) + " thread " + std::to_string(thread));
+    record("close " + ui::script::quote(w->shell()->windowTitle().toStdString()) + " thread " + std::to_string(thread));
     std::erase(threadWindows_[thread], id);
     if (threadWindows_[thread].empty()) threadWindows_.erase(thread);
+    changed();
     if (id == frame_) {
       wasFrame = true;
       frame_ = 0;

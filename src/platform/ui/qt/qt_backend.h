@@ -5,6 +5,8 @@
 // A box or dialog is shown non-modally and blocks only the thread that asked.
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
@@ -68,6 +70,13 @@ class QtBackend : public Backend {
   // Lines for a scripted run's transcript (windows opened and closed, beeps, the halt);
   // any thread. Set before the first procedure starts.
   void setRecorder(std::function<void(std::string)> record) { record_ = std::move(record); }
+  // What the scripted user sees has changed this many times: queued changes applied, a
+  // window opened or closed, a box shown or answered, the active window or focus moved (any
+  // thread). Its driver waits on it instead of looking again and again.
+  unsigned long long changes() const;
+  // Returns once changes() is no longer `seen`, or after `most`. Not on the GUI thread, whose
+  // events make the changes.
+  void waitChanged(unsigned long long seen, std::chrono::milliseconds most) const;
 
  private:
   // A box or dialog on screen whose thread waits for it.
@@ -80,7 +89,8 @@ class QtBackend : public Backend {
   void record(std::string line) {
     if (record_) record_(std::move(line));
   }
-  void flush();  // GUI thread: applies the queued property changes
+  void flush();    // GUI thread: applies the queued property changes
+  void changed();  // GUI thread: bumps changes() and wakes its waiter
   void updateUsable(int thread);
   template <class T>
   T runModal(int thread, int window, std::function<QWidget*(std::function<void(T)> done)> make, T cancelled,
@@ -103,6 +113,9 @@ class QtBackend : public Backend {
   bool halted_ = false;
   long long modalSerial_ = 0;  // GUI thread
   std::function<void(std::string)> record_;
+  mutable std::mutex changeM_;  // guards changes_
+  mutable std::condition_variable changeCv_;
+  unsigned long long changes_ = 0;
 };
 
 }  // namespace ui::qt

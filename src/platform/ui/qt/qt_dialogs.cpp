@@ -115,6 +115,7 @@ T QtBackend::runModal(int thread, int window, std::function<QWidget*(std::functi
       if (self && self->widget && self->widget->isActiveWindow())
         if (QtWindow* owner = this->window(window)) owner->activate();
       if (self && self->widget) self->widget->deleteLater();
+      changed();
       promise->set_value(std::move(value));
     };
     modal->cancel = [done, cancelled] { done(cancelled); };
@@ -122,6 +123,7 @@ T QtBackend::runModal(int thread, int window, std::function<QWidget*(std::functi
     modal->widget = w;
     modals_.push_back(modal);
     ++threadModals_[thread];
+    changed();
     updateUsable(thread);
     // A widget that placed and showed itself (a pop-up menu) stays where it is.
     if (w && w->isWindow() && !w->isVisible()) {

@@ -21,11 +21,12 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
-#include <thread>
 
 #include "platform/ui/api/procedure.h"
 #include "platform/ui/qt/gui_call.h"
@@ -34,17 +35,12 @@
 #include "platform/ui/qt/qt_text.h"
 #include "platform/ui/qt/qt_window.h"
 
-// Qt's own route for a key press as a keyboard gives it: the shortcut override first, so that
-// shortcuts and hot keys apply (what its test library does too).
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString& text, bool autorep, ushort count);
-
 namespace ui::qt {
 namespace {
 
-using ui::headless::HControl;
-using ui::headless::HWindow;
-using ui::headless::PendingView;
+using ui::script::HControl;
+using ui::script::HWindow;
+using ui::script::PendingView;
 
 Qt::KeyboardModifiers qtModifiers(int code) {
   Qt::KeyboardModifiers m;
@@ -54,16 +50,16 @@ Qt::KeyboardModifiers qtModifiers(int code) {
   return m;
 }
 
+// A key as a keyboard gives it, through Qt's test functions: the shortcut override first, so
+// that shortcuts and hot keys apply. A press that closed the widget has its release go to
+// whichever has the focus now.
 void sendKey(QWidget* w, int qtKey, Qt::KeyboardModifiers mods, const QString& text) {
   QPointer<QWidget> target = w;
-  if (!qt_sendShortcutOverrideEvent(w, 0, qtKey, mods, text, false, 1)) {
-    QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
-    QApplication::sendEvent(w, &press);
-  }
+  const auto key = static_cast<Qt::Key>(qtKey);
+  QTest::sendKeyEvent(QTest::Press, w, key, text, mods);
   QWidget* to = target ? target.data() : QApplication::focusWidget();
   if (!to) return;
-  QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
-  QApplication::sendEvent(to, &release);
+  QTest::sendKeyEvent(QTest::Release, to, key, text, mods);
 }
 
 // One typed character: its key as a keyboard sends it, and its text. A character beyond the
@@ -89,18 +85,16 @@ void click(QWidget* w, QPoint at = {-1, -1}, Qt::MouseButton button = Qt::LeftBu
   if (at.x() < 0) at = w->rect().center();
   QPointer<QWidget> g = w;
   if ((w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus && !w->hasFocus()) w->setFocus(Qt::MouseFocusReason);
-  const QPointF local(at);
-  const QPointF global = w->mapToGlobal(local);
-  auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
-    if (!g) return;
-    QMouseEvent e(type, local, global, button, held, Qt::NoModifier);
-    QApplication::sendEvent(g, &e);
+  // Each step on its own: a press may close the widget.
+  using Step = void (*)(QWidget*, Qt::MouseButton, Qt::KeyboardModifiers, QPoint, int);
+  auto send = [&](Step step) {
+    if (g) step(g, button, Qt::NoModifier, at, -1);
   };
-  send(QEvent::MouseButtonPress, button);
-  send(QEvent::MouseButtonRelease, Qt::NoButton);
+  send(QTest::mousePress);
+  send(QTest::mouseRelease);
   if (twice) {
-    send(QEvent::MouseButtonDblClick, button);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QTest::mouseDClick);
+    send(QTest::mouseRelease);
   }
 }
 
@@ -205,6 +199,7 @@ HWindow snapshot(QtWindow& win) {
 }  // namespace
 
 std::map<int, HWindow> QtDriver::windows() {
+  seen_ = b_.changes();
   return guiGet([&] {
     std::map<int, HWindow> out;
     for (QtWindow* w : b_.openWindows()) out[w->id()] = snapshot(*w);
@@ -213,6 +208,7 @@ std::map<int, HWindow> QtDriver::windows() {
 }
 
 std::vector<PendingView> QtDriver::pending() {
+  seen_ = b_.changes();
   return guiGet([&] {
     std::vector<PendingView> out;
     for (const auto& [info, widget] : b_.modalsAsked()) {
@@ -232,6 +228,7 @@ std::vector<PendingView> QtDriver::pending() {
 }
 
 int QtDriver::activeWindow() {
+  seen_ = b_.changes();
   return guiGet([&] {
     int found = 0;  // a frame's active child counts, not the frame
     for (QtWindow* w : b_.openWindows()) {
@@ -247,31 +244,34 @@ int QtDriver::activeWindow() {
 
 namespace {
 
-// A short pause: on the GUI thread its events go on meanwhile.
-void pause(std::chrono::milliseconds most) {
-  if (onGuiThread())
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                    static_cast<int>(most.count()));
-  else
-    std::this_thread::sleep_for(most);
-}
-
+// On the GUI thread: the procedures' state is not the GUI's, so it is looked at between
+// short turns of the GUI's events.
 template <class Done>
 bool pumpUntil(std::chrono::milliseconds timeout, Done done) {
   const auto until = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     if (done()) return true;
     if (std::chrono::steady_clock::now() >= until) return false;
-    pause(std::chrono::milliseconds(5));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
   }
 }
 
 }  // namespace
 
-void QtDriver::waitChange(std::chrono::milliseconds most) {
-  // The GUI tells nobody of its changes: look again soon.
-  pause(std::min(most, std::chrono::milliseconds(5)));
+void QtDriver::waitSince(unsigned long long seen, std::chrono::milliseconds most) {
+  if (!onGuiThread()) {
+    b_.waitChanged(seen, most);
+    return;
+  }
+  // Here the GUI's own events make the changes: handle them as they come until one does.
+  QTimer limit;  // its event ends the wait at the latest
+  limit.setSingleShot(true);
+  limit.start(most);
+  while (b_.changes() == seen && limit.isActive())
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
+
+void QtDriver::waitChange(std::chrono::milliseconds most) { waitSince(seen_, most); }
 
 bool QtDriver::waitUntilIdle(std::chrono::milliseconds timeout, int* modalThreads) {
   if (!onGuiThread()) return ui::waitUntilIdle(timeout, modalThreads);
@@ -284,6 +284,7 @@ bool QtDriver::waitEnded(std::chrono::milliseconds timeout) {
 }
 
 bool QtDriver::shown() {
+  seen_ = b_.changes();
   // A round trip through the GUI thread handles what was posted to it before; a resize is
   // shown once its Sized event has gone to the procedure.
   const auto resizing = [&] {
@@ -315,14 +316,20 @@ std::string QtDriver::focusWindow(int window) {
     return true;
   });
   if (!done) return "has closed";
-  // Long enough for a loaded machine; it returns as soon as the window is active.
-  const bool active = pumpUntil(std::chrono::seconds(30), [&] {
-    return guiGet([&] {
+  // Activation comes from the window system; the backend counts it as a change.
+  const auto until = std::chrono::steady_clock::now() + timeout();
+  for (;;) {
+    const unsigned long long seen = b_.changes();
+    const bool active = guiGet([&] {
       QtWindow* w = b_.window(window);
       return w && w->outer()->window()->isActiveWindow();
     });
-  });
-  return active ? std::string() : "did not become the active window";
+    if (active) return {};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return "did not become the active window";
+    // A look again now and then in case the activation came without a focus change.
+    waitSince(seen, std::min(left, std::chrono::milliseconds(50)));
+  }
 }
 
 std::string QtDriver::activate(int window) { return focusWindow(window); }
@@ -437,7 +444,7 @@ void QtDriver::recordStdAction(StdAction action, std::string keyword) {
     case StdAction::ArrangeIcons: t_.add("arrange icons"); return;
     default: return;
   }
-  t_.add("help " + ui::headless::quote(keyword));
+  t_.add("help " + ui::script::quote(keyword));
 }
 
 std::string QtDriver::press(int window, int control) {

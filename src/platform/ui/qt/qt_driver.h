@@ -4,19 +4,19 @@
 // spin limits and pictures apply as they do for a user. Boxes and dialogs are answered by
 // their own buttons. Called on the script's thread, or on the GUI thread itself (tests), where
 // its waits keep the GUI's events flowing.
-#include "platform/ui/headless/driver.h"
+#include "platform/ui/script/driver.h"
 
 namespace ui::qt {
 
 class QtBackend;
 
-class QtDriver : public ui::headless::Driver {
+class QtDriver : public ui::script::Driver {
  public:
-  QtDriver(QtBackend& backend, ui::headless::Transcript& transcript) : b_(backend), t_(transcript) {}
+  QtDriver(QtBackend& backend, ui::script::Transcript& transcript) : b_(backend), t_(transcript) {}
 
-  ui::headless::Transcript& transcript() override { return t_; }
-  std::map<int, ui::headless::HWindow> windows() override;
-  std::vector<ui::headless::PendingView> pending() override;
+  ui::script::Transcript& transcript() override { return t_; }
+  std::map<int, ui::script::HWindow> windows() override;
+  std::vector<ui::script::PendingView> pending() override;
   int activeWindow() override;
   void waitChange(std::chrono::milliseconds most) override;
   bool waitUntilIdle(std::chrono::milliseconds timeout, int* modalThreads) override;
@@ -42,10 +42,13 @@ class QtDriver : public ui::headless::Driver {
  private:
   // Makes the window the active one and waits until it is, as a click into it would.
   std::string focusWindow(int window);
+  // Returns once the backend has changed since its count was `seen`, or after `most`.
+  void waitSince(unsigned long long seen, std::chrono::milliseconds most);
   void recordStdAction(StdAction action, std::string keyword);
 
   QtBackend& b_;
-  ui::headless::Transcript& t_;
+  ui::script::Transcript& t_;
+  unsigned long long seen_ = 0;  // the backend's change count at the last look
 };
 
 }  // namespace ui::qt

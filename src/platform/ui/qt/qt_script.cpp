@@ -8,19 +8,19 @@
 #include <thread>
 
 #include "platform/ui/api/procedure.h"
-#include "platform/ui/headless/robot.h"
-#include "platform/ui/headless/session.h"
 #include "platform/ui/qt/gui_call.h"
 #include "platform/ui/qt/qt_backend.h"
 #include "platform/ui/qt/qt_driver.h"
 #include "platform/ui/qt/qt_run.h"
+#include "platform/ui/script/play.h"
+#include "platform/ui/script/robot.h"
 
 namespace ui::qt {
 
-using ui::headless::kRunFailed;
+using ui::script::kRunFailed;
 
-int finishScripted(ui::headless::Robot& r, ui::headless::Transcript& t, std::atomic<bool>& quietHalt) {
-  ui::headless::endScript(r);
+int finishScripted(ui::script::Robot& r, ui::script::Transcript& t, std::atomic<bool>& quietHalt) {
+  ui::script::endScript(r);
   int code = 0;
   if (r.failed() || ui::runningProcedures() > 0) {
     quietHalt = true;
@@ -39,11 +39,11 @@ int finishScripted(ui::headless::Robot& r, ui::headless::Transcript& t, std::ato
 }
 
 int runScripted(const std::string& scriptPath, const std::string& transcriptPath, std::function<void()> start) {
-  ui::headless::Transcript transcript;
+  ui::script::Transcript transcript;
   if (transcriptPath.empty()) {
     transcript.mirrorTo(std::cout);
   } else if (!transcript.openFile(transcriptPath)) {
-    std::cerr << "lab2siv: cannot write the transcript " << ui::headless::quote(transcriptPath) << "\n";
+    std::cerr << "lab2siv: cannot write the transcript " << ui::script::quote(transcriptPath) << "\n";
     return kRunFailed;
   }
   int code = kRunFailed;
@@ -56,16 +56,16 @@ int runScripted(const std::string& scriptPath, const std::string& transcriptPath
       transcript.add(std::move(line));
     });
     QtDriver driver(run.backend(), transcript);
-    ui::headless::Robot robot(driver);
+    ui::script::Robot robot(driver);
     std::ifstream script(scriptPath);
     if (!script)
-      robot.fail("cannot read the script " + ui::headless::quote(scriptPath));
+      robot.fail("cannot read the script " + ui::script::quote(scriptPath));
     else if (!run.start(std::move(start)))
       robot.fail("the first procedure could not be started");
     QEventLoop loop;
     // The script waits for the GUI, so it plays on a thread of its own; the loop here ends with it.
     std::thread player([&] {
-      if (!robot.failed()) ui::headless::playScript(robot, transcript, script);
+      if (!robot.failed()) ui::script::playScript(robot, transcript, script);
       code = finishScripted(robot, transcript, quietHalt);
       guiPost([&loop] { loop.quit(); });
     });
@@ -73,7 +73,7 @@ int runScripted(const std::string& scriptPath, const std::string& transcriptPath
     player.join();
     run.backend().setRecorder(nullptr);
   }
-  return ui::headless::reportFailure(transcript, code);
+  return ui::script::reportFailure(transcript, code);
 }
 
 }  // namespace ui::qt

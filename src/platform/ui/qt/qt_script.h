@@ -7,14 +7,14 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui/headless/robot.h"
+#include "platform/ui/script/robot.h"
 
 namespace ui::qt {
 
 // Ends a scripted run as a headless session does: idle, then every window closed and every
 // procedure ended; a failed run halts them all (`quietHalt` set first, so its halt is not
 // written). Writes "end CODE" and returns the exit code.
-int finishScripted(ui::headless::Robot& robot, ui::headless::Transcript& transcript, std::atomic<bool>& quietHalt);
+int finishScripted(ui::script::Robot& robot, ui::script::Transcript& transcript, std::atomic<bool>& quietHalt);
 
 int runScripted(const std::string& scriptPath, const std::string& transcriptPath, std::function<void()> start);
 

@@ -52,7 +52,7 @@ TEST(HeadlessDialogs, HelpButtonsF1AndTheHelpMenuCallTheHelpHandler) {
   r.menu("Innhold");
   EXPECT_FALSE(r.menu("&Next Page"));  // inside the disabled menu
   EXPECT_THAT(r.error(), HasSubstr("is inside disabled ?VIEWMENU"));
-  ASSERT_EQ(s.finish(), headless::kRunFailed) << s.text();
+  ASSERT_EQ(s.finish(), script::kRunFailed) << s.text();
   setHelpHandler(nullptr);
   EXPECT_THAT(asked, ElementsAre("Hovedmeny", "Hovedmeny", "#contents"));
 }

@@ -112,7 +112,7 @@ TEST(HeadlessScript, ScriptsThatWouldHangEndWithAnErrorLine) {
     l2stest::Session s;
     s.start(labForm);
     std::istringstream in(c.script);
-    EXPECT_EQ(headless::runScript(s, in), headless::kRunFailed) << c.script;
+    EXPECT_EQ(headless::runScript(s, in), script::kRunFailed) << c.script;
     EXPECT_THAT(s.text(), HasSubstr(std::string(c.error) + "\n")) << s.text();
     EXPECT_THAT(s.text(), HasSubstr("end 2\n"));
   }

@@ -100,7 +100,7 @@ TEST_P(DialogsTest, BoxesReturnTheAnswerAndAreRecorded) {
   r.press("?OK");
   r.answer("Update Cancelled", "No");
   EXPECT_FALSE(r.answer("Advarsel", "Ok"));  // the waiting box has no caption
-  EXPECT_EQ(s.finish(), headless::kRunFailed);
+  EXPECT_EQ(s.finish(), script::kRunFailed);
   EXPECT_THAT(answers, ElementsAre(Button::No));
   EXPECT_THAT(s.text(), HasSubstr("box \"Update Cancelled\" \"Lagre endringene?\" icon question buttons "
                                   "Yes|No|Cancel answer No\n"));

@@ -256,7 +256,7 @@ TEST_P(WindowBehaviourTest, RangesInWindowOrderDisableAndHideControls) {
   EXPECT_TRUE(r.press("?CANCEL"));
   EXPECT_FALSE(r.choose("?TYPE", "Slam"));
   EXPECT_THAT(r.error(), HasSubstr("?TYPE is disabled"));
-  EXPECT_EQ(s.finish(), headless::kRunFailed);
+  EXPECT_EQ(s.finish(), script::kRunFailed);
   EXPECT_THAT(s.text(), HasSubstr("dump ?AKTIV \"0\" (is disabled)\ndump ?NAVN \"\"\n"));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The record of a headless run: one line per window opened or closed, box, dialog, dump,
+// The record of a scripted run (either backend): one line per window opened or closed, box, dialog, dump,
 // and the run's end. Thread-safe; optionally mirrored line by line into a file.
 #include <fstream>
 #include <mutex>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ui::headless {
+namespace ui::script {
 
 class Transcript {
  public:
@@ -29,4 +29,4 @@ class Transcript {
 // "text" with '"' and '\' escaped and line breaks as \n.
 std::string quote(std::string_view s);
 
-}  // namespace ui::headless
+}  // namespace ui::script

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/ui/api/backend.h"
-#include "platform/ui/headless/headless_controls.h"
-#include "platform/ui/headless/transcript.h"
+#include "platform/ui/script/transcript.h"
+#include "platform/ui/script/view.h"
 
-namespace ui::headless {
+namespace ui::script {
 
 // A box, file or directory dialog or pop-up menu waiting for its answer.
 struct PendingView {
@@ -28,6 +28,9 @@ class Driver {
  public:
   virtual ~Driver() = default;
   virtual Transcript& transcript() = 0;
+  // The robot's timeout: no wait of the driver's own lasts longer.
+  void setTimeout(std::chrono::milliseconds t) { timeout_ = t; }
+  std::chrono::milliseconds timeout() const { return timeout_; }
 
   // A copy of the open windows as a user sees them: titles, controls with their values, rows
   // and states (`enabled`/`visible` the control's own, not its container's), the focus.
@@ -68,6 +71,9 @@ class Driver {
   virtual std::string answerBox(long long serial, int button) = 0;
   virtual std::string answerFile(long long serial, bool accepted, const std::string& path) = 0;
   virtual std::string answerPopup(long long serial, int item) = 0;  // 0 dismisses it
+
+ private:
+  std::chrono::milliseconds timeout_{5000};
 };
 
-}  // namespace ui::headless
+}  // namespace ui::script

@@ -1,4 +1,4 @@
-#include "platform/ui/headless/robot.h"
+#include "platform/ui/script/robot.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,9 +8,16 @@
 
 #include "platform/ui/api/dialogs.h"
 #include "platform/ui/api/procedure.h"
-#include "platform/ui/headless/headless_backend.h"
+#include "platform/ui/script/view.h"
 
-namespace ui::headless {
+namespace ui::script {
+
+bool Driver::waitUntilIdle(std::chrono::milliseconds timeout, int* modalThreads) {
+  return ui::waitUntilIdle(timeout, modalThreads);
+}
+
+bool Driver::waitEnded(std::chrono::milliseconds timeout) { return ui::waitProceduresEnded(timeout); }
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -80,7 +87,7 @@ std::string ms(std::chrono::milliseconds t) { return std::to_string(t.count()) +
 
 }  // namespace
 
-Robot::Robot(Driver& driver) : d_(driver) {}
+Robot::Robot(Driver& driver) : d_(driver) { d_.setTimeout(timeout_); }
 
 bool Robot::fail(const std::string& why) {
   if (failed_) return false;
@@ -477,4 +484,4 @@ bool Robot::dump(const std::string& equate) {
   return true;
 }
 
-}  // namespace ui::headless
+}  // namespace ui::script

@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui/headless/driver.h"
+#include "platform/ui/script/driver.h"
 
-namespace ui::headless {
+namespace ui::script {
 
 // What the script verb `start NAME [ARG]` runs; the program installs it (the layer knows no
 // procedure names). It returns false when nothing could be started by that name.
@@ -21,7 +21,10 @@ class Robot {
  public:
   explicit Robot(Driver& driver);
 
-  void setTimeout(std::chrono::milliseconds t) { timeout_ = t; }
+  void setTimeout(std::chrono::milliseconds t) {
+    timeout_ = t;
+    d_.setTimeout(t);
+  }
   std::chrono::milliseconds timeout() const { return timeout_; }
   // Prefix of error lines ("line 7: "), set by the script runner.
   void setContext(std::string context) { context_ = std::move(context); }
@@ -91,4 +94,4 @@ class Robot {
   std::string error_;
 };
 
-}  // namespace ui::headless
+}  // namespace ui::script

@@ -1,6 +1,6 @@
-#include "platform/ui/headless/transcript.h"
+#include "platform/ui/script/transcript.h"
 
-namespace ui::headless {
+namespace ui::script {
 
 bool Transcript::openFile(const std::string& path) {
   std::lock_guard lock(m_);
@@ -56,4 +56,4 @@ std::string quote(std::string_view s) {
   return out;
 }
 
-}  // namespace ui::headless
+}  // namespace ui::script
