@@ -226,6 +226,123 @@ void Window::vetoClose() {
   g.cv.notify_all();
 }
 
+namespace {
+
+// The accept-all pass's next step: each enabled input control in turn, then Completed.
+Event nextPassEvent(WindowState& s) {
+  Event ev;
+  while (s.passNext < s.order.size()) {
+    const int id = s.order[s.passNext++];
+    if (isInput(s.controls[static_cast<std::size_t>(id)].kind) && effectivelyEnabled(s, id)) {
+      ev.kind = EventKind::Accepted;
+      ev.control = id;
+      return ev;
+    }
+  }
+  s.pass = false;
+  ev.kind = EventKind::Completed;
+  return ev;
+}
+
+// Waits for the window's next queued event or timer tick. False when the frame's shutdown has
+// closed every other window and this one, the frame, is to close now.
+bool waitForEvent(WindowState& s, detail::ThreadState& t, Event& ev) {
+  detail::Global& g = detail::global();
+  std::unique_lock lock(g.m);
+  t.acceptingWindow = s.id;
+  bool closeNow = false;
+  for (;;) {
+    if (g.halted) {
+      const int code = g.haltCode;
+      t.activity = detail::Activity::Busy;
+      t.timerWait = false;
+      t.acceptingWindow = 0;
+      throw ProgramHalted{code};
+    }
+    if (g.closingFrame == s.id && onlyWindowLeft(s.id)) {
+      g.closingFrame = 0;
+      closeNow = true;
+      break;
+    }
+    const bool innermost = !t.windows.empty() && t.windows.back() == s.id;
+    auto it = std::find_if(t.queue.begin(), t.queue.end(),
+                           [&](const detail::Queued& q) { return q.window == s.id || (q.window == 0 && innermost); });
+    if (it != t.queue.end()) {
+      ev = std::move(it->ev);
+      t.queue.erase(it);
+      break;
+    }
+    // Only the step into waiting is news (the robot and waitIdle watch for it); notifying on
+    // every wake made two idle threads wake each other for ever.
+    if (t.activity != detail::Activity::Waiting) {
+      t.activity = detail::Activity::Waiting;
+      g.cv.notify_all();
+    }
+    if (s.timer > 0) {
+      t.timerWait = true;
+      g.cv.wait_until(lock, s.nextTick);
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= s.nextTick) {
+        // Look at the queue once more before the tick, so a close is not starved.
+        const bool any = std::any_of(t.queue.begin(), t.queue.end(), [&](const detail::Queued& q) {
+          return q.window == s.id || (q.window == 0 && innermost);
+        });
+        if (!any) {
+          s.nextTick = now + std::chrono::milliseconds(10 * s.timer);
+          ev.kind = EventKind::Timer;
+          break;
+        }
+      }
+    } else {
+      t.timerWait = false;
+      g.cv.wait(lock);
+    }
+  }
+  t.activity = detail::Activity::Busy;
+  t.timerWait = false;
+  t.acceptingWindow = 0;
+  return !closeNow;
+}
+
+// Copies the control's text into its bound variables; a number its picture or range refuses
+// turns an Accepted into Rejected.
+void takeBoundValues(WindowState& s, Event& ev) {
+  for (Binding& b : s.bindings) {
+    if (b.control != ev.control) continue;
+    const std::string text = be().get(s.id, ev.control, Prop::Value).text;
+    // A number left as it was shown keeps its full value: its picture may show fewer
+    // decimals than it holds (0.0005 shown as "0,001" must not become 0.001).
+    if (b.number && b.shown && text == b.lastShown) continue;
+    if (b.number) {
+      const ControlInfo& ci = s.controls[static_cast<std::size_t>(ev.control)];
+      double v = 0;
+      bool ok = parseNumber(ci.picture, text, v);
+      if (ok && ci.rangeHigh > ci.rangeLow && (v < ci.rangeLow || v > ci.rangeHigh)) ok = false;
+      if (!ok) {
+        if (ev.kind == EventKind::Accepted) ev.kind = EventKind::Rejected;
+        continue;
+      }
+      b.setNumber(v);
+    } else {
+      readText(s, b, text);
+    }
+    b.lastShown = text;
+    b.shown = true;
+    // A field the user has left shows what its variable took, through its picture, at once
+    // ("010126" as "01.01.26"), not only at the procedure's next display(). Text held back
+    // stays as typed.
+    if (ev.kind == EventKind::Accepted && !b.heldBack) {
+      std::string shown = shownText(s, b);
+      if (shown != text) {
+        be().apply(s.id, {{ev.control, Prop::Value, shown, 0, 0}});
+        b.lastShown = std::move(shown);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 Event Window::accept() {
   WindowState& s = *s_;
   if (!s.open) return {};
@@ -237,124 +354,18 @@ Event Window::accept() {
     }
   }
   detail::checkHalted();
-  Event ev;
-  bool got = false;
-  bool closeNow = false;
-  if (s.pass) {
-    while (s.passNext < s.order.size()) {
-      const int id = s.order[s.passNext++];
-      if (isInput(s.controls[static_cast<std::size_t>(id)].kind) && effectivelyEnabled(s, id)) {
-        ev.kind = EventKind::Accepted;
-        ev.control = id;
-        got = true;
-        break;
-      }
-    }
-    if (!got) {
-      s.pass = false;
-      ev.kind = EventKind::Completed;
-      got = true;
-    }
-  }
   detail::ThreadState& t = detail::self();
-  if (!got) {
-    detail::Global& g = detail::global();
-    std::unique_lock lock(g.m);
-    t.acceptingWindow = s.id;
-    for (;;) {
-      if (g.halted) {
-        const int code = g.haltCode;
-        t.activity = detail::Activity::Busy;
-        t.timerWait = false;
-        t.acceptingWindow = 0;
-        throw ProgramHalted{code};
-      }
-      if (g.closingFrame == s.id && onlyWindowLeft(s.id)) {
-        g.closingFrame = 0;
-        closeNow = true;
-        break;
-      }
-      const bool innermost = !t.windows.empty() && t.windows.back() == s.id;
-      auto it = std::find_if(t.queue.begin(), t.queue.end(),
-                             [&](const detail::Queued& q) { return q.window == s.id || (q.window == 0 && innermost); });
-      if (it != t.queue.end()) {
-        ev = std::move(it->ev);
-        t.queue.erase(it);
-        break;
-      }
-      // Only the step into waiting is news (the robot and waitIdle watch for it); notifying on
-      // every wake made two idle threads wake each other for ever.
-      if (t.activity != detail::Activity::Waiting) {
-        t.activity = detail::Activity::Waiting;
-        g.cv.notify_all();
-      }
-      if (s.timer > 0) {
-        t.timerWait = true;
-        g.cv.wait_until(lock, s.nextTick);
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= s.nextTick) {
-          // Look at the queue once more before the tick, so a close is not starved.
-          const bool any = std::any_of(t.queue.begin(), t.queue.end(), [&](const detail::Queued& q) {
-            return q.window == s.id || (q.window == 0 && innermost);
-          });
-          if (!any) {
-            s.nextTick = now + std::chrono::milliseconds(10 * s.timer);
-            ev.kind = EventKind::Timer;
-            break;
-          }
-        }
-      } else {
-        t.timerWait = false;
-        g.cv.wait(lock);
-      }
-    }
-    t.activity = detail::Activity::Busy;
-    t.timerWait = false;
-    t.acceptingWindow = 0;
-  }
-  if (closeNow) {
+  Event ev;
+  if (s.pass) {
+    ev = nextPassEvent(s);
+  } else if (!waitForEvent(s, t, ev)) {
     close();
     return {};
   }
   if (ev.kind == EventKind::CloseWindow && ev.key == Key::Esc && !escapeAsCancel(s, ev)) return accept();
 
   if (ev.key != 0) t.lastKey = ev.key;
-  if (ev.control > 0 && copiesValue(ev.kind)) {
-    bool bound = false;
-    for (Binding& b : s.bindings) {
-      if (b.control != ev.control) continue;
-      if (!bound) bound = true;
-      const std::string text = be().get(s.id, ev.control, Prop::Value).text;
-      // A number left as it was shown keeps its full value: its picture may show fewer
-      // decimals than it holds (0.0005 shown as "0,001" must not become 0.001).
-      if (b.number && b.shown && text == b.lastShown) continue;
-      if (b.number) {
-        const ControlInfo& ci = s.controls[static_cast<std::size_t>(ev.control)];
-        double v = 0;
-        bool ok = parseNumber(ci.picture, text, v);
-        if (ok && ci.rangeHigh > ci.rangeLow && (v < ci.rangeLow || v > ci.rangeHigh)) ok = false;
-        if (!ok) {
-          if (ev.kind == EventKind::Accepted) ev.kind = EventKind::Rejected;
-          continue;
-        }
-        b.setNumber(v);
-      } else {
-        readText(s, b, text);
-      }
-      b.lastShown = text;
-      b.shown = true;
-      // A field the user has left shows what its variable took, through its picture, at once
-      // ("010126" as "01.01.26"), not only at the procedure's next display(). Text held back
-      // stays as typed.
-      if (ev.kind == EventKind::Accepted && !b.heldBack) {
-        std::string shown = shownText(s, b);
-        if (shown != text) {
-          be().apply(s.id, {{ev.control, Prop::Value, shown, 0, 0}});
-          b.lastShown = std::move(shown);
-        }
-      }
-    }
-  }
+  if (ev.control > 0 && copiesValue(ev.kind)) takeBoundValues(s, ev);
   if (ev.kind == EventKind::Rejected) s.pass = false;
   if (ev.kind == EventKind::CloseWindow) s.closeArmed = true;
   return ev;
