@@ -55,12 +55,12 @@ void QtWindow::trigger(int control, StdAction a) {
 void QtWindow::buildMenuBar() {
   for (const MenuItem& m : def_.menu) {
     if (m.items.empty()) {
-      addMenuItem(nullptr, m);
+      addMenuItem(nullptr, m, {});
       continue;
     }
     QMenu* menu = shell_->menuBar()->addMenu(toQ(m.text));
-    addMenuControl(menu, m);
-    buildMenu(menu, m.items);
+    addMenuControl(menu, m, {});
+    buildMenu(menu, m.items, m.equate);
     if (m.windowList) QObject::connect(menu, &QMenu::aboutToShow, shell_, [this, menu] { fillWindowList(menu); });
     if (!m.status.empty()) menu->menuAction()->setStatusTip(toQ(m.status));
   }
@@ -85,36 +85,38 @@ void QtWindow::buildToolbar() {
   }
 }
 
-void QtWindow::buildMenu(QMenu* menu, const std::vector<MenuItem>& items) {
+void QtWindow::buildMenu(QMenu* menu, const std::vector<MenuItem>& items, const std::string& parent) {
   for (const MenuItem& m : items) {
     if (m.separator) {
       menu->addSeparator();
     } else if (!m.items.empty()) {
       QMenu* subMenu = menu->addMenu(toQ(m.text));
-      addMenuControl(subMenu, m);
-      buildMenu(subMenu, m.items);
+      addMenuControl(subMenu, m, parent);
+      buildMenu(subMenu, m.items, m.equate);
       if (m.windowList)
         QObject::connect(subMenu, &QMenu::aboutToShow, shell_, [this, subMenu] { fillWindowList(subMenu); });
     } else {
-      addMenuItem(menu, m);
+      addMenuItem(menu, m, parent);
     }
   }
 }
 
 // A menu that holds items is a control too: the procedure disables or hides it as a whole.
-void QtWindow::addMenuControl(QMenu* menu, const MenuItem& m) {
+void QtWindow::addMenuControl(QMenu* menu, const MenuItem& m, const std::string& parent) {
   if (m.id == 0) return;
   QtControl c;
   c.def = menuItemControl(m);
+  c.def.parent = parent;  // a disabled menu disables what it holds
   c.menu = true;
   c.action = menu->menuAction();
   c.action->setEnabled(!m.disabled);
   controls_[m.id] = std::move(c);
 }
 
-void QtWindow::addMenuItem(QMenu* menu, const MenuItem& m) {
+void QtWindow::addMenuItem(QMenu* menu, const MenuItem& m, const std::string& parent) {
   QtControl c;
   c.def = menuItemControl(m);
+  c.def.parent = parent;
   c.menu = true;
   c.action = menu ? menu->addAction(toQ(m.text)) : shell_->menuBar()->addAction(toQ(m.text));
   c.action->setStatusTip(toQ(m.status));

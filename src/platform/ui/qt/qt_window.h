@@ -114,9 +114,10 @@ class QtWindow : public ControlHost {
   // Menu bar, toolbar and standard actions (qt_menus.cpp).
   void buildMenuBar();
   void buildToolbar();
-  void buildMenu(QMenu* menu, const std::vector<MenuItem>& items);
-  void addMenuItem(QMenu* menu, const MenuItem& m);
-  void addMenuControl(QMenu* menu, const MenuItem& m);
+  // `parent`: the equate of the menu that holds the items ("" on the menu bar).
+  void buildMenu(QMenu* menu, const std::vector<MenuItem>& items, const std::string& parent);
+  void addMenuItem(QMenu* menu, const MenuItem& m, const std::string& parent);
+  void addMenuControl(QMenu* menu, const MenuItem& m, const std::string& parent);
   void fillWindowList(QMenu* menu);
   void runStdAction(StdAction a);
   // Placement and size (qt_placement.cpp; fitting: window_fit.h).

@@ -190,6 +190,38 @@ TEST_P(DialogsTest, StopAndHaltBoxesEndTheProgramWithoutEndingTheProcess) {
   }
 }
 
+// Help buttons, F1 and the help menu call the help handler; an item inside a disabled menu
+// cannot be chosen.
+TEST_P(DialogsTest, HelpButtonsF1AndTheHelpMenuCallTheHelpHandler) {
+  std::vector<std::string> asked;
+  setHelpHandler([&](std::string k) { asked.push_back(k); });
+  WindowDef def = buttons("Hovedmeny", {"?HELP"});
+  def.help = "Hovedmeny";
+  def.controls[0].action = StdAction::Help;
+  MenuItem hjelp{.text = "&Hjelp"};
+  hjelp.items = {MenuItem{.equate = "?HELPINDEX", .text = "&Innhold", .action = StdAction::HelpIndex}};
+  MenuItem view{.equate = "?VIEWMENU", .text = "&View", .disabled = true};
+  view.items = {MenuItem{.equate = "?NEXT", .text = "&Next Page"}};
+  def.menu = {hjelp, view};
+  l2stest::BackendSession s(backend());
+  s.start([&] {
+    Window win(def);
+    win.open();
+    while (win.accept()) {
+    }
+  });
+  auto& r = s.robot();
+  ASSERT_TRUE(r.window("Hovedmeny"));
+  r.press("?HELP");
+  r.key("", "F1");
+  r.menu("Innhold");
+  EXPECT_FALSE(r.menu("&Next Page"));  // inside the disabled menu
+  EXPECT_THAT(r.error(), HasSubstr("is inside disabled ?VIEWMENU"));
+  ASSERT_EQ(s.finish(), script::kRunFailed) << s.text();
+  setHelpHandler(nullptr);
+  EXPECT_THAT(asked, ElementsAre("Hovedmeny", "Hovedmeny", "#contents"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DialogsTest, ::testing::ValuesIn(l2stest::windowBackends()), l2stest::backendName);
 
 }  // namespace
