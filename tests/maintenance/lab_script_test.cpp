@@ -60,6 +60,40 @@ menu "Avslutt"
             testing_util::Rows{{"0"}});
 }
 
+// Closing the frame while a changed form is open asks to save: Cancel keeps every window as it
+// was, Yes saves the record and the program then ends as the close box asked.
+TEST_P(LabScriptTest, ClosingTheFrameOverAChangedFormSavesOnYesAndThenEnds) {
+  l2stest::DemoProgram demo("labclose", GetParam());
+  ASSERT_EQ(demo.makeDemo(), 0);
+  const int code = demo.runScript(R"(window "Innstillinger"
+press ?OK
+window P1$APPFRAME
+menu "&Laboratorier"
+window "Tabell laboratorier"
+press ?CHANGE
+window "Skjema laboratorium"
+type ?MAP:LABNAVN "Lagret ved avslutning"
+window P1$APPFRAME
+close
+answer "Update Cancelled" Cancel
+window "Skjema laboratorium"
+dump ?MAP:LABNAVN
+window P1$APPFRAME
+close
+answer "Update Cancelled" Yes
+wait-closed P1$APPFRAME
+)");
+  const std::string t = demo.transcript();
+  EXPECT_EQ(code, 0) << t;
+  EXPECT_NE(t.find("dump ?MAP:LABNAVN \"Lagret ved avslutning\""), std::string::npos) << t;
+  const std::size_t form = t.find("close \"Skjema laboratorium\"");
+  ASSERT_NE(form, std::string::npos) << t;
+  EXPECT_NE(t.find("close \"Tabell laboratorier\"", form), std::string::npos) << t;
+  EXPECT_EQ(testing_util::peek((demo.dir() / "data" / "MapFile.tps").string(),
+                               "SELECT COUNT(*) FROM MapLab WHERE LABNAVN = 'Lagret ved avslutning'"),
+            testing_util::Rows{{"1"}});
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, LabScriptTest, ::testing::ValuesIn(l2stest::scriptBackends()), l2stest::backendName);
 
 }  // namespace

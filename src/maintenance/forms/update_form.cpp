@@ -1,5 +1,7 @@
 #include "maintenance/forms/update_form.h"
 
+#include <utility>
+
 #include "data/thread_state.h"
 #include "data/use_counters.h"
 #include "data/warnings.h"
@@ -96,6 +98,8 @@ void UpdateFormBase::runForm(Setup setup) {
     if (ui::handleRefresh(ev, refreshing)) continue;
     switch (ev.kind) {
       case ui::EventKind::Rejected:
+        // The save stopped: the user goes on in the form, and a frame waiting for it stays.
+        frameToClose_ = 0;
         if (!onEvent(win, ev)) win.refuse(ev.control);  // a form may say why first
         break;
       case ui::EventKind::AlertKey:
@@ -105,9 +109,16 @@ void UpdateFormBase::runForm(Setup setup) {
           onEvent(win, ev);
         }
         break;
-      case ui::EventKind::Completed: completed(); break;
+      case ui::EventKind::Completed:
+        completed();
+        if (response_ != Response::Completed) frameToClose_ = 0;
+        break;
       case ui::EventKind::CloseWindow:
-        if (!closing()) win.vetoClose();
+        if (!closing()) {
+          // Saving on the way out: the frame closes again once the record is saved.
+          const int frame = win.vetoClose();
+          if (std::exchange(saveAsked_, false)) frameToClose_ = frame;
+        }
         break;
       case ui::EventKind::Accepted:
         if (ev.control == okId) {
@@ -124,6 +135,7 @@ void UpdateFormBase::runForm(Setup setup) {
   }
   win_ = nullptr;
   t.ThreadResponse = response_ == Response::None ? Response::Cancelled : response_;
+  if (frameToClose_ != 0 && response_ == Response::Completed) ui::askToClose(frameToClose_);
 }
 
 void UpdateFormBase::ok() {
@@ -199,6 +211,7 @@ bool UpdateFormBase::closing() {
     case ui::Button::Yes:
       // Saved as if OK had been pressed; the window closes after a successful save.
       win_->post(ui::EventKind::Accepted, "?OK");
+      saveAsked_ = true;
       return false;
     case ui::Button::Cancel: focusFirst(); return false;
     default: return true;

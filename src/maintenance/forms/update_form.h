@@ -141,7 +141,9 @@ class UpdateFormBase {
   int firstRequest_ = 0;
   int response_ = data::Response::Cancelled;
   bool initialised_ = false;
-  bool givenUp_ = false;  // No to "try again?": the window closes without asking to save
+  bool givenUp_ = false;    // No to "try again?": the window closes without asking to save
+  bool saveAsked_ = false;  // Yes to "save changes?" while asked to close
+  int frameToClose_ = 0;    // the frame whose closing waits for that save
   Setup s_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/api/window.h"
 
 #include <algorithm>
+#include <utility>
 #include <cctype>
 #include <stdexcept>
 
@@ -214,16 +215,32 @@ void Window::close() {
 
 bool Window::isOpen() const { return s_->open; }
 
-void Window::vetoClose() {
+int Window::vetoClose() {
   s_->closeArmed = false;
   detail::Global& g = detail::global();
   std::lock_guard lock(g.m);
-  if (g.closingFrame == 0 || g.closingFrame == s_->id) return;
+  if (g.closingFrame == 0 || g.closingFrame == s_->id) return 0;
   // A window that stays keeps the program running: the frame and the windows still open stay
   // as they were, none of them closes later for this request.
-  g.closingFrame = 0;
+  const int frame = std::exchange(g.closingFrame, 0);
   for (auto& t : g.threads) std::erase_if(t->queue, [](const detail::Queued& q) { return q.closingFrame; });
   g.cv.notify_all();
+  return frame;
+}
+
+void askToClose(int window) {
+  detail::Global& g = detail::global();
+  std::lock_guard lock(g.m);
+  const auto owner = g.windowThread.find(window);
+  if (owner == g.windowThread.end()) return;
+  for (auto& t : g.threads) {
+    if (t->id != owner->second) continue;
+    Event ev;
+    ev.kind = EventKind::CloseWindow;
+    t->queue.push_back({window, ev});
+    g.cv.notify_all();
+    return;
+  }
 }
 
 namespace {

@@ -63,8 +63,9 @@ class Window {
   // close and closes once they have; until then it goes on handing out its events.
   Event accept();
   // Keeps the window open after a CloseWindow; while the frame is closing it also keeps the
-  // frame and every window still open, as they were.
-  void vetoClose();
+  // frame and every window still open, as they were. Returns the frame whose closing it called
+  // off (0 when none), so that a window that only stayed to finish its work can ask again.
+  int vetoClose();
 
   // --- controls ----------------------------------------------------------------------------
   // The control's number (0 when unknown); `last()` is the last control in window order.
@@ -186,5 +187,9 @@ class Window {
 bool refuseNotCp1252(Window& win);
 // The same for text chosen for the field (a path from a dialog) before it goes in.
 bool refuseNotCp1252(Window& win, const Ctl& field, std::string_view chosen);
+
+// Asks window `window` to close as its close box does (CloseWindow on its thread); nothing
+// when it is no longer open.
+void askToClose(int window);
 
 }  // namespace ui
