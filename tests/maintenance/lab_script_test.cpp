@@ -11,15 +11,18 @@ namespace {
 
 class LabScriptTest : public ::testing::TestWithParam<l2stest::ScriptBackend> {};
 
-TEST_P(LabScriptTest, ALaboratoryIsAddedReKeyedAndDeletedFromTheList) {
-  l2stest::DemoProgram demo("labscript", GetParam());
-  ASSERT_EQ(demo.makeDemo(), 0);
-  const int code = demo.runScript(R"(window "Innstillinger"
+// The first start's settings window taken as it is, then the laboratories list.
+const std::string kToTheLaboratories = R"(window "Innstillinger"
 press ?OK
 window P1$APPFRAME
 menu "&Laboratorier"
 window "Tabell laboratorier"
-press ?INSERT
+)";
+
+TEST_P(LabScriptTest, ALaboratoryIsAddedReKeyedAndDeletedFromTheList) {
+  l2stest::DemoProgram demo("labscript", GetParam());
+  ASSERT_EQ(demo.makeDemo(), 0);
+  const int code = demo.runScript(kToTheLaboratories + R"(press ?INSERT
 window "Skjema laboratorium"
 type ?MAP:LAB "KL9"
 type ?MAP:LABNAVN "Skriptlab"
@@ -65,12 +68,7 @@ menu "Avslutt"
 TEST_P(LabScriptTest, ClosingTheFrameOverAChangedFormSavesOnYesAndThenEnds) {
   l2stest::DemoProgram demo("labclose", GetParam());
   ASSERT_EQ(demo.makeDemo(), 0);
-  const int code = demo.runScript(R"(window "Innstillinger"
-press ?OK
-window P1$APPFRAME
-menu "&Laboratorier"
-window "Tabell laboratorier"
-press ?CHANGE
+  const int code = demo.runScript(kToTheLaboratories + R"(press ?CHANGE
 window "Skjema laboratorium"
 type ?MAP:LABNAVN "Lagret ved avslutning"
 window P1$APPFRAME
