@@ -11,6 +11,16 @@
 namespace ui {
 namespace {
 
+// A number written with a decimal comma or point; false when the text is no number.
+bool readDecimal(std::string_view written, double& value) {
+  std::string t(written);
+  for (char& c : t)
+    if (c == ',') c = '.';
+  if (!text::isNumeric(t)) return false;
+  value = text::toNumber(t);
+  return true;
+}
+
 struct Pic {
   char kind = 0;  // 's', 'n', 'd' or 0
   int width = 0;
@@ -103,11 +113,8 @@ bool parseNumber(std::string_view picture, std::string_view text, double& value)
     value = day;
     return true;
   }
-  std::string t(text);
-  for (char& c : t)
-    if (c == ',') c = '.';
-  if (!text::isNumeric(t)) return false;
-  const double v = text::toNumber(t);
+  double v = 0;
+  if (!readDecimal(text, v)) return false;
   // More decimals than the picture shows would be kept unseen: what is stored is what is shown.
   if (!showsExactly(picture, v)) return false;
   value = v;
@@ -123,11 +130,10 @@ bool fitsPicture(std::string_view picture, double value) {
 bool showsExactly(std::string_view picture, double value) {
   if (!fitsPicture(picture, value)) return false;
   if (parsePic(picture).kind != 'n') return true;
-  std::string shown = formatNumber(picture, value);
+  const std::string shown = formatNumber(picture, value);
   if (shown.empty()) return value == 0;
-  for (char& c : shown)
-    if (c == ',') c = '.';
-  return text::isNumeric(shown) && text::toNumber(shown) == value;
+  double read = 0;
+  return readDecimal(shown, read) && read == value;
 }
 
 std::string formatText(std::string_view picture, std::string_view text) {
