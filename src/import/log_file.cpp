@@ -22,7 +22,8 @@ bool LogFile::openWith(const std::string& path, int flags, bool empty) {
   error_.clear();
   appendFailed_ = false;
   // Non-blocking, so that a named pipe in its place is refused instead of waited on.
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  // 0666 narrowed by the umask: the stations of a group share the log.
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
   if (fd < 0) {
     error_ = errno == ELOOP ? "Fila er en symbolsk lenke" : std::strerror(errno);
     return false;
@@ -30,6 +31,12 @@ bool LogFile::openWith(const std::string& path, int flags, bool empty) {
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     error_ = "Fila er ikke en vanlig fil";
+    ::close(fd);
+    return false;
+  }
+  // A second name is a hard link to a file elsewhere, which the run would empty and fill.
+  if (st.st_nlink > 1) {
+    error_ = "Fila har flere navn (en hard lenke)";
     ::close(fd);
     return false;
   }

@@ -1,8 +1,9 @@
 #pragma once
 // The import log: a UTF-8 line file of records of 150 characters. While open it holds an
 // exclusive flock, so no other process (and no second opening in this one) writes it meanwhile.
-// It is opened without following a symbolic link and must be a regular file: a link would have
-// the run empty and fill the file it points to, and a named pipe would hang it.
+// It is opened without following a symbolic link and must be a regular file with one name: a
+// symbolic or hard link would have the run empty and fill the file it points to, and a named
+// pipe would hang it.
 #include <string>
 #include <string_view>
 

@@ -34,6 +34,12 @@ TEST_F(LogFaultsTest, ALogThatCannotBeOpenedKeepsTheRunFromStarting) {
          fs::create_symlink(elsewhere, p);
        },
        "Fila er en symbolsk lenke"},
+      {"hard link",
+       [&](const std::string& p) {
+         std::ofstream(elsewhere) << "ikke en logg\n";
+         fs::create_hard_link(elsewhere, p);
+       },
+       "Fila har flere navn (en hard lenke)"},
       {"named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
        "Fila er ikke en vanlig fil"},
       {"directory", [](const std::string& p) { fs::create_directory(p); }, "Is a directory"},
@@ -62,7 +68,7 @@ TEST_F(LogFaultsTest, ALogThatCannotBeOpenedKeepsTheRunFromStarting) {
   std::ifstream in(elsewhere);
   std::string kept;
   std::getline(in, kept);
-  EXPECT_EQ(kept, "ikke en logg");  // never emptied or written through the link
+  EXPECT_EQ(kept, "ikke en logg");  // never emptied or written through a link
 }
 
 TEST_F(LogFaultsTest, AFailedAppendStopsTheRunAndSaysSo) {

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "scoped_umask.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,6 +47,18 @@ TEST_F(LogFileTest, OpenFailsOnMissingFileAndCreateMakesIt) {
   EXPECT_TRUE(log.append("første"));
   log.close();
   EXPECT_EQ(contents(), "første\n");
+}
+
+// Under a group's umask another station's user may write the log too.
+TEST_F(LogFileTest, ANewLogTakesThePermissionsTheUmaskLeaves) {
+  for (mode_t mask : {mode_t(002), mode_t(022)}) {
+    SCOPED_TRACE(mask);
+    fs::remove(path_);
+    l2stest::ScopedUmask um(mask);
+    import::LogFile log;
+    ASSERT_TRUE(log.create(path_));
+    EXPECT_EQ(l2stest::permissionsOf(path_), 0666 & ~mask);
+  }
 }
 
 TEST_F(LogFileTest, OpenAppendsAndCreateEmpties) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "../maintenance/demo_program.h"
+#include "scoped_umask.h"
 
 namespace fs = std::filesystem;
 
@@ -102,6 +105,26 @@ TEST_P(ProgramTest, AScriptedImportOnTheDemoDataWritesRecords) {
   ASSERT_EQ(count.size(), 1u);
   EXPECT_GT(std::stoi(count[0]), 0);
   EXPECT_NE(readFile(dir_ / "data" / "Import.Txt").find("Utslippskontroll"), std::string::npos);
+}
+
+// In a folder a group shares (umask 002) every keyed file and the log the program makes can be
+// written by the group's other stations.
+TEST_P(ProgramTest, FilesTheProgramMakesUnderAGroupsUmaskAreTheGroups) {
+  std::vector<fs::path> made;
+  {
+    l2stest::ScopedUmask um(002);
+    ASSERT_EQ(demo_.makeDemo(), 0);
+    const auto [code, transcript] = runScript(kImportScript);
+    EXPECT_EQ(code, 0) << transcript;
+  }
+  for (const auto& e : fs::recursive_directory_iterator(dir_)) {
+    std::string ext = e.path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (e.is_regular_file() && (ext == ".tps" || e.path().filename() == "Import.Txt")) made.push_back(e.path());
+  }
+  for (const fs::path& f : {dir_ / "Lab2Siv.Tps", dir_ / "data" / "Utslippskontroll.tps", dir_ / "data" / "Import.Txt"})
+    EXPECT_NE(std::find(made.begin(), made.end(), f), made.end()) << f;
+  for (const fs::path& f : made) EXPECT_EQ(l2stest::permissionsOf(f.string()), 0664) << f;
 }
 
 // Siv2000.ini is shared with the registry product, which writes Windows-1252 beside this

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -17,6 +18,20 @@ namespace {
 // Logs written before the log was UTF-8 hold Windows-1252 lines.
 void toUtf8(std::string& line) {
   if (!text::isValidUtf8(line)) line = text::fromCp1252(line);
+}
+
+// A line cut as it is read may end inside a character: that character's bytes go, so that a
+// UTF-8 line is still read as UTF-8.
+void dropCutCharacter(std::string& line) {
+  std::size_t i = line.size(), following = 0;
+  while (i > 0 && following < 3 && (static_cast<unsigned char>(line[i - 1]) & 0xC0) == 0x80) {
+    --i;
+    ++following;
+  }
+  if (i == 0) return;
+  const auto lead = static_cast<unsigned char>(line[i - 1]);
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (length > following + 1) line.resize(i - 1);
 }
 
 }  // namespace
@@ -62,47 +77,44 @@ void LineReader::close() {
 
 bool LineReader::fill() {
   if (eof_ || fd_ < 0) return false;
-  if (pos_ > 0) {
-    std::memmove(buf_.data(), buf_.data() + pos_, end_ - pos_);
-    end_ -= pos_;
-    pos_ = 0;
-  }
-  if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
+  pos_ = end_ = 0;
   for (;;) {
-    const ssize_t n = ::read(fd_, buf_.data() + end_, buf_.size() - end_);
+    const ssize_t n = ::read(fd_, buf_.data(), buf_.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       eof_ = true;
       return false;
     }
-    end_ += static_cast<std::size_t>(n);
+    end_ = static_cast<std::size_t>(n);
     return true;
   }
 }
 
 std::int64_t LineReader::next(std::string& line) {
-  for (;;) {
+  line.clear();
+  std::int64_t length = 0;  // the line's bytes without its line end
+  bool any = false, ended = false;
+  while (!ended && (pos_ < end_ || fill())) {
+    any = true;
     const char* start = buf_.data() + pos_;
-    if (const void* nl = std::memchr(start, '\n', end_ - pos_)) {
-      const std::size_t len = static_cast<std::size_t>(static_cast<const char*>(nl) - start);
-      line.assign(start, len);
-      pos_ += len + 1;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      toUtf8(line);
-      cutToChars(line, kLineChars);
-      return static_cast<std::int64_t>(len + 1);
+    const std::size_t avail = end_ - pos_;
+    const void* nl = std::memchr(start, '\n', avail);
+    const std::size_t len = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : avail;
+    // Only the part the list can show is held; the rest of a line is read past.
+    if (line.size() < kKeptBytes) line.append(start, std::min(len, kKeptBytes - line.size()));
+    length += static_cast<std::int64_t>(len);
+    pos_ += len;
+    if (nl) {
+      ++pos_;
+      ended = true;
     }
-    if (!fill()) break;
   }
-  if (pos_ == end_) return -1;
-  // The last line without a line end.
-  const std::size_t len = end_ - pos_;
-  line.assign(buf_.data() + pos_, len);
-  pos_ = end_;
+  if (!any) return -1;
+  if (length > static_cast<std::int64_t>(line.size())) dropCutCharacter(line);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   toUtf8(line);
   cutToChars(line, kLineChars);
-  return static_cast<std::int64_t>(len);
+  return length + (ended ? 1 : 0);
 }
 
 void cutToChars(std::string& line, std::size_t chars) {

@@ -13,6 +13,9 @@ class LineReader {
  public:
   // Longest line kept, in characters (the line file's record); the rest of a line is dropped.
   static constexpr std::size_t kLineChars = 255;
+  // Bytes of a line held while it is read: the characters kept, up to four bytes each, and one
+  // more character cut short. A line that never ends costs no more memory than a short one.
+  static constexpr std::size_t kKeptBytes = kLineChars * 4 + 3;
 
   LineReader() = default;
   ~LineReader() { close(); }

@@ -1,4 +1,8 @@
 // Printed output: the default printer, or a PDF file the user names.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QtCore/QFile>
 #include <QtCore/QString>
 #include <QtGui/QFont>
 #include <QtGui/QFontMetricsF>
@@ -8,8 +12,10 @@
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "platform/report/paint.h"
 #include "platform/report/painter_thread.h"
@@ -42,6 +48,23 @@ void paintAll(Device& dev, QPainter& p, const std::vector<Page>& pages, const Pa
 }
 
 Result failed(std::string text) { return {false, false, std::move(text)}; }
+
+// Creates the temporary file beside `finalPath` under a name nobody can plant beforehand:
+// random, created exclusively and never through a link, with the permissions the umask leaves.
+// Its descriptor, or -1.
+int createPartFile(const std::string& finalPath, std::string& part) {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string tag;
+    for (int i = 0; i < 12; ++i) tag += kChars[pick(random)];
+    part = finalPath + "." + tag + ".part";
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
 
 }  // namespace
 
@@ -93,21 +116,32 @@ Result paintTo(const std::vector<Page>& pages, const PageSetup& setup, const Des
     return {};
   }
   // Written beside the final name and moved into place when whole.
-  const std::string part = to.pdfPath + ".part";
+  std::string part;
+  const int fd = createPartFile(to.pdfPath, part);
+  if (fd < 0) return failed("Kan ikke skrive fila " + to.pdfPath);
   auto discard = [&] {
     std::error_code ec;
     std::filesystem::remove(part, ec);
     return failed("Kan ikke skrive fila " + to.pdfPath);
   };
   {
-    QPdfWriter pdf(QString::fromStdString(part));
-    pdf.setCreator(QStringLiteral("Lab2Siv"));
-    pdf.setResolution(600);
-    pdf.setPageLayout(QPageLayout(pageSize(setup), orient, QMarginsF(0, 0, 0, 0)));
-    QPainter p;
-    if (!p.begin(&pdf)) return discard();
-    paintAll(pdf, p, pages, setup, pdf.resolution() / 25.4);
-    if (!p.end()) return discard();
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+      ::close(fd);
+      return discard();
+    }
+    {
+      QPdfWriter pdf(&file);
+      pdf.setCreator(QStringLiteral("Lab2Siv"));
+      pdf.setResolution(600);
+      pdf.setPageLayout(QPageLayout(pageSize(setup), orient, QMarginsF(0, 0, 0, 0)));
+      QPainter p;
+      if (!p.begin(&pdf)) return discard();
+      paintAll(pdf, p, pages, setup, pdf.resolution() / 25.4);
+      if (!p.end()) return discard();
+    }
+    if (!file.flush() || file.error() != QFileDevice::NoError) return discard();
+    file.close();
   }
   std::error_code ec;
   std::filesystem::rename(part, to.pdfPath, ec);

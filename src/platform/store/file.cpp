@@ -615,6 +615,14 @@ int FileBase::add() {
           err = driverError(c.db(), sqlite3_extended_errcode(c.db()));
           return err.code;
         }
+        // A rule of the file (a trigger's RAISE(IGNORE)) may drop the row without an error:
+        // the record is refused, as by a trigger that aborts, never reported added.
+        if (sqlite3_changes(c.db()) == 0) {
+          err = makeError(Err::Driver);
+          err.driverCode = SQLITE_CONSTRAINT_TRIGGER;
+          err.driverText = "the file ignored the record: no row was added";
+          return err.code;
+        }
         row = sqlite3_last_insert_rowid(c.db());
         noteSeen(st_->seen, row);
         return 0;

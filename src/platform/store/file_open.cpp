@@ -1,5 +1,6 @@
 // Opening, closing, creating and re-indexing a file of the store, and the options a program
 // sends it.
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,6 +102,11 @@ int FileBase::create() {
   // finds the other's complete one.
   const std::string temp = path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++g_tempCounter);
   ::unlink(temp.c_str());
+  // Made here rather than by SQLite, which would give 0644 whatever the umask allows: 0666
+  // narrowed by the umask lets a group's stations share the file. Never through a link.
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return fail(Err::AccessDenied, std::strerror(errno));
+  ::close(fd);
   if (createDatabase(temp, def_, err) != 0) {
     ::unlink(temp.c_str());
     return FileOps::fail(*this, err);

@@ -2,6 +2,7 @@
 // the middle of a long load), paging, searching with the wrap question, and printing.
 #include "import/viewers/log_file_view.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -122,6 +123,26 @@ TEST_F(LogFileViewTest, ALineThatIsNotUtf8IsReadAsWindows1252) {
   EXPECT_EQ(shown(), (std::vector<std::string>{"Målested ø Innløp", "Lagret Slamkontroll - Anlegg: Ålesund",
                                                "€ æÆ \xEF\xBF\xBD"}));
   close();
+}
+
+// A line that never ends (here 256 MiB without a line end, a sparse file) is cut to what the
+// list shows as it is read: the lines around it load, and memory stays as small as for any log.
+TEST_F(LogFileViewTest, ALineThatNeverEndsIsCutAsItIsRead) {
+  constexpr std::uintmax_t kLong = std::uintmax_t(256) << 20;
+  {
+    std::ofstream out(logPath(), std::ios::binary);
+    out << "Første linje\n" << std::string(300, 'x');
+  }
+  std::filesystem::resize_file(logPath(), kLong);
+  std::ofstream(logPath(), std::ios::binary | std::ios::app) << "\nSiste linje\n";
+  rusage before{};
+  ::getrusage(RUSAGE_SELF, &before);
+  open();
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Første linje", std::string(255, 'x'), "Siste linje"}));
+  close();
+  rusage after{};
+  ::getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 << 10) << "kB more at the peak";
 }
 
 // The Cancel button arrives while the timer is still reading, as a user's click would: once the

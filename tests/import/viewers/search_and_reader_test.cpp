@@ -124,6 +124,26 @@ TEST_F(LineReaderTest, ReadsLinesWithTheirByteCounts) {
   EXPECT_EQ(lines[3], "siste uten linjeskift");
 }
 
+// A line longer than what is held while reading is cut inside a character of one to four
+// bytes: it is still read as the UTF-8 it is, and every byte is counted.
+TEST_F(LineReaderTest, ALineCutWhileReadStaysUtf8) {
+  for (const std::string ch : {"x", "ø", "€", "\xF0\x9F\x92\xA7"}) {
+    SCOPED_TRACE(ch);
+    std::string longLine;
+    for (int i = 0; i < 2000; ++i) longLine += ch;
+    write(longLine + "\nneste\n");
+    import::LineReader r;
+    ASSERT_TRUE(r.open(path_));
+    std::string line;
+    std::string expected;
+    for (int i = 0; i < 255; ++i) expected += ch;
+    EXPECT_EQ(r.next(line), static_cast<std::int64_t>(longLine.size() + 1));
+    EXPECT_EQ(line, expected);
+    EXPECT_EQ(r.next(line), 6);
+    EXPECT_EQ(line, "neste");
+  }
+}
+
 TEST_F(LineReaderTest, LongLinesAreCutOnACharacterBoundary) {
   std::string s(254, 'a');
   s += "øøø";

@@ -4,11 +4,13 @@
 
 #include "../../maintenance/window_harness.h"
 #include "../../platform/store/sqlite_peek.h"
+#include "import/viewers/log_file_view.h"
 #include "import/window/import_runner.h"
 #include "import/window/sample_dates.h"
 #include "import_scenario.h"
 #include "platform/store/paths.h"
 #include "platform/text/picture.h"
+#include "shell/procedures.h"
 
 namespace {
 
@@ -35,6 +37,7 @@ class ImportWindowTest : public WindowHarness {
   }
   void TearDown() override {
     import::setImportRunner({});
+    shell::setProcedure("LogFileView", {});
     WindowHarness::TearDown();
   }
   void openWindow(const std::string& lab) {
@@ -445,6 +448,46 @@ TEST_P(ImportWindowTest, StartImportWithoutADoubleRunsTheImportOverTheLabTables)
   EXPECT_NE(value("?LOC:MELDING_2").find("lagret:"), std::string::npos);
   closeWindow();
   EXPECT_GT(l2stest::storedDischargeControls(), 0) << "the run stored discharge controls";
+}
+
+// A registry file whose trigger drops every new discharge control stores none of them: the
+// window counts none, and the log shows each as not stored instead of "Lagret".
+TEST_P(ImportWindowTest, RecordsARegistryTriggerDropsAreNotReportedStored) {
+  std::filesystem::remove(store::resolvePath(data::fileName(data::FileId::MapLab)));
+  std::filesystem::remove(store::resolvePath(data::fileName(data::FileId::MapLever)));
+  std::filesystem::remove(store::resolvePath(data::fileName(data::FileId::Anlegg)));
+  l2stest::seedImportScenario(std::filesystem::current_path() / "lab");
+  {
+    data::Utslippskontroll u;
+    u.setName(data::fileName(data::FileId::Utslippskontroll));
+    ASSERT_EQ(u.create(), 0);
+  }
+  testing_util::peek(store::resolvePath(data::fileName(data::FileId::Utslippskontroll)),
+                     "CREATE TRIGGER drop_new BEFORE INSERT ON Utslippskontroll BEGIN SELECT RAISE(IGNORE); END");
+  shell::editGlobals([](shell::GlobalSettings& g) {
+    g.LEVERAND1 = "100";
+    g.LEVERAND2 = "100";
+    g.UTSLKTR = 1;
+    g.SLAMKTR = 0;
+    g.LOGSLETT = 1;
+  });
+  shell::setProcedure("LogFileView", import::LogFileView);
+  openWindow("KL");
+  ASSERT_TRUE(robot.press("?OKBUTTON"));
+  // A record not stored is a problem of the run: the log opens at its end.
+  ASSERT_TRUE(robot.window("Se på Logg-file"));
+  const auto logRows = rows("Se på Logg-file", "?ASCIIBOX");
+  ASSERT_TRUE(robot.press("?CLOSE"));
+  ASSERT_TRUE(robot.window(kTitle));
+  EXPECT_EQ(value("?LOC:MELDING_2"), "Antall Utsl.kontr.prøver lagret:     0");
+  closeWindow();
+  EXPECT_EQ(l2stest::storedDischargeControls(), 0);
+  int notStored = 0;
+  for (const std::string& row : logRows) {
+    EXPECT_NE(row.rfind("Lagret", 0), 0u) << row;
+    if (row.rfind("IKKE lagret Utslippskontroll", 0) == 0) ++notStored;
+  }
+  EXPECT_GT(notStored, 0) << ::testing::PrintToString(logRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ImportWindowTest, ::testing::ValuesIn(l2stest::windowBackends()),

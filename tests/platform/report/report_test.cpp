@@ -10,6 +10,7 @@
 #include "pdf_text.h"
 #include "platform/ui/api/dialogs.h"
 #include "platform/ui/headless/session.h"
+#include "scoped_umask.h"
 #include "test_session.h"
 
 namespace fs = std::filesystem;
@@ -158,6 +159,36 @@ TEST_F(PrintLinesTest, EveryLineReachesThePdfAndALongLineWraps) {
     EXPECT_NE(text.find("Linje " + std::to_string(i) + " ÆØÅ æøå\n"), std::string::npos) << i;
   EXPECT_NE(text.find("SLUTT"), std::string::npos);
   EXPECT_GE(l2stest::pdfPages(pdf), 3);
+}
+
+// A link planted at a temporary name beside the PDF never takes the output: the file it
+// points to stays as it was, and the PDF is a file of its own that the user's group may share.
+TEST_F(PrintLinesTest, APlantedLinkBesideThePdfIsNeverWrittenThrough) {
+  const std::string victim = path("victim.txt");
+  std::ofstream(victim) << "uendret\n";
+  fs::create_symlink(victim, path("log.pdf.part"));
+  report::Result res;
+  {
+    l2stest::ScopedUmask um(002);
+    l2stest::Session s;
+    s.start([&] { res = report::printLines({"Linje i loggen"}, "Import.pdf"); });
+    ASSERT_TRUE(s.robot().file(path("log")));
+    ASSERT_TRUE(s.robot().waitEnd());
+    EXPECT_EQ(s.finish(), 0) << s.text();
+  }
+  ASSERT_TRUE(res.ok) << res.error;
+  std::ifstream in(victim);
+  std::string kept;
+  std::getline(in, kept);
+  EXPECT_EQ(kept, "uendret");
+  const std::string pdf = path("log.pdf");
+  EXPECT_FALSE(fs::is_symlink(pdf));
+  EXPECT_NE(l2stest::pdfText(pdf).find("Linje i loggen"), std::string::npos);
+  EXPECT_EQ(l2stest::permissionsOf(pdf), 0664);
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_TRUE(e.path().filename() == "victim.txt" || e.path().filename() == "log.pdf" ||
+                e.path().filename() == "log.pdf.part")
+        << e.path() << " left behind";
 }
 
 // A file chosen in the printer setup takes the printing that follows, without asking again.

@@ -3,11 +3,13 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
 #include "platform/store/error.h"
 #include "platform/store/paths.h"
+#include "scoped_umask.h"
 #include "scratch_dir.h"
 #include "sqlite_peek.h"
 #include "store_waits.h"
@@ -34,6 +36,17 @@ TEST_F(OpenTest, MissingFileIsCreatedEmptyAndOpenedOnce) {
   EXPECT_EQ(f.open(), store::Err::AlreadyOpen);
   EXPECT_TRUE(f.isOpen());
   EXPECT_EQ(f.records(), 0);
+}
+
+// The umask alone narrows a new file: under a group's 002 the group's stations may write it.
+TEST_F(OpenTest, ACreatedFileTakesThePermissionsTheUmaskLeaves) {
+  for (mode_t mask : {mode_t(002), mode_t(022)}) {
+    SCOPED_TRACE(mask);
+    std::remove(path.c_str());
+    l2stest::ScopedUmask um(mask);
+    ASSERT_EQ(f.create(), 0);
+    EXPECT_EQ(l2stest::permissionsOf(path), 0666 & ~mask);
+  }
 }
 
 TEST_F(OpenTest, CreateKeepsAnExistingFileOfTheSameLayout) {

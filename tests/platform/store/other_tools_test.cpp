@@ -133,6 +133,28 @@ TEST_F(OtherToolsTest, RewriteFailsAfterAnotherToolsUpdateThatLeftTheRevision) {
   }
 }
 
+// Another tool's trigger drops every new row without an error: the add fails as a refused
+// record, alone and inside a transaction, and the file holds no record it did not add.
+TEST_F(OtherToolsTest, AnAddATriggerIgnoresFailsInsteadOfReportingTheRecordAdded) {
+  OtherTool tool(path);
+  ASSERT_EQ(tool.exec("CREATE TRIGGER drop_new BEFORE INSERT ON Test BEGIN SELECT RAISE(IGNORE); END"), "");
+  for (bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction ? "in a transaction" : "alone");
+    store::Transaction tx;
+    if (inTransaction) {
+      ASSERT_EQ(tx.begin({&f}, 1), 0);
+    }
+    f.clear();
+    f.rec.CODE = "D4";
+    EXPECT_EQ(f.add(), store::Err::Driver);
+    EXPECT_EQ(f.error().driverCode, SQLITE_CONSTRAINT_TRIGGER);
+    if (inTransaction) {
+      EXPECT_EQ(tx.commit(), 0);
+    }
+  }
+  EXPECT_EQ(codes(), (std::vector<std::string>{"A1", "B2", "C3"}));
+}
+
 // The shell works on the record the instance read (C3, the last row) before the instance acts
 // on it by its position or as its current record: it reaches the record only while the row
 // still is that record. The shell's insert after deleting C3 takes C3's rowid.
