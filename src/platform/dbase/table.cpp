@@ -115,15 +115,16 @@ std::uint64_t hashBytes(std::uint64_t h, const char* p, std::size_t n) {
   return (h ^ n) * k;
 }
 
-// Reads the header and then the rows in file order, kScanBytes at a time, hashing every byte
-// into `hash`; `rows(first, n, bytes)` sees each chunk of whole rows. A file shorter than its
-// rows gives 36 naming the first row that is gone.
+// Reads the header and then the rows in file order, about `chunkBytes` at a time, hashing every
+// byte into `hash` (row by row, so the chunk's size does not change it); `rows(first, n, bytes)`
+// sees each chunk of whole rows. A file shorter than its rows gives 36 naming the first row
+// that is gone.
 template <class F>
-Error readHashed(const ReadOnlyFile& file, const TableImage& img, const std::string& name, std::uint64_t& hash,
-                 F rows) {
+Error readHashed(const ReadOnlyFile& file, const TableImage& img, const std::string& name, std::size_t chunkBytes,
+                 std::uint64_t& hash, F rows) {
   const std::uint32_t count = img.recordCount();
   const std::uint32_t length = img.recordLength();
-  const std::uint32_t perChunk = static_cast<std::uint32_t>(std::max<std::size_t>(1, kScanBytes / length));
+  const std::uint32_t perChunk = static_cast<std::uint32_t>(std::max<std::size_t>(1, chunkBytes / length));
   std::string chunk(std::max<std::size_t>(img.headerLength(),
                                           std::size_t{std::min(perChunk, std::max<std::uint32_t>(count, 1))} * length),
                     ' ');
@@ -135,7 +136,7 @@ Error readHashed(const ReadOnlyFile& file, const TableImage& img, const std::str
     const std::uint32_t n = std::min(perChunk, count - first);
     if (Error e = file.readAt(img.rowOffset(first), chunk.data(), std::size_t{n} * length, got); !e.ok()) return e;
     if (got < std::size_t{n} * length) return madeShorter(name, first + got / length + 1);
-    hash = hashBytes(hash, chunk.data(), got);
+    for (std::size_t at = 0; at < got; at += length) hash = hashBytes(hash, chunk.data() + at, length);
     if (Error e = rows(first, n, std::string_view(chunk.data(), got)); !e.ok()) return e;
     first += n;
   }
@@ -272,7 +273,8 @@ Error Table::checkUnchanged() {
   // A rewrite of the same size within the clock's granularity keeps size and time: the bytes tell.
   try {
     std::uint64_t hash = 0;
-    Error e = readHashed(open_->file, open_->image, name_, hash,
+    // A smaller buffer than the open's: the check runs at the end of a run, when memory peaks.
+    Error e = readHashed(open_->file, open_->image, name_, kScanBytes / 16, hash,
                          [](std::uint32_t, std::uint32_t, std::string_view) { return Error{}; });
     if (!e.ok()) return changed(e.text);
     if (hash != open_->fingerprint) return changed("its rows were rewritten");
@@ -361,7 +363,7 @@ Error Table::scanRows(const std::vector<IndexDef*>& defs) {
   const std::uint32_t length = img.recordLength();
   const auto& limits = open_->limits;
   Error e = readHashed(
-      open_->file, img, name_, open_->fingerprint,
+      open_->file, img, name_, kScanBytes, open_->fingerprint,
       [&](std::uint32_t first, std::uint32_t n, std::string_view chunk) -> Error {
         for (std::uint32_t i = 0; i < n; ++i) {
           const std::string_view row = chunk.substr(std::size_t{i} * length, length);
