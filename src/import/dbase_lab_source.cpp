@@ -64,10 +64,29 @@ bool DbaseLabSource::nextSample(SampleRow& row) {
   row.IDENT = t.rec.IDENT;
   row.REGKODE = t.rec.REGKODE;
   row.TATTDATO = t.rec.TATTDATO;
+  row.tooLong = {};
+  for (const auto& m : t.misfits()) {
+    const std::string_view c = m.column;
+    // Only what the run reads keeps the sample out; the year, journal and place codes are
+    // checked when the table opens.
+    if (c == "IDENT" || c == "REGKODE" || c.starts_with("AN") || c.starts_with("SV")) {
+      row.tooLong = {m.column, m.value, m.length, m.width};
+      break;
+    }
+  }
   // The fifteen pairs, once per row.
   results_.clear();
   for (int i = 0; i < 15; ++i) results_.add(t.rec.an(i).raw(), t.rec.sv(i).raw());
   return true;
+}
+
+std::string DbaseLabSource::changedTable() {
+  auto& t = labTables();
+  for (data::lab::LabTableBase* table :
+       {static_cast<data::lab::LabTableBase*>(&t.RNX51), static_cast<data::lab::LabTableBase*>(&t.RNXJR),
+        static_cast<data::lab::LabTableBase*>(&t.RNX20)})
+    if (const dbase::Error e = table->checkUnchanged(); !e.ok()) return e.text;
+  return {};
 }
 
 // Here rather than beside the other overload, so that code running the import over its own

@@ -24,6 +24,7 @@ class DbaseLabSource : public LabSource {
   bool nextSample(SampleRow& row) override;
   const SampleResults& results() const override { return results_; }
   std::string walkError() const override { return walkError_; }
+  std::string changedTable() override;
 
  private:
   // Notes a failed read of `table` that is not its end; true when the walk goes on.

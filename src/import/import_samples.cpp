@@ -17,6 +17,11 @@ void ImportSamples(ImportContext& ctx) {
     // Journal numbers restart each year: a row of another year belongs to another journal.
     // An export without year codes leaves them blank; such a row belongs to its journal.
     if (!ctx.sample.PAAR.blank() && ctx.sample.PAAR != ctx.journal.PAAR) continue;
+    // A value cut to fit would be stored as another: the sample is not read.
+    if (const TooLong& t = ctx.sample.tooLong; !t.column.empty()) {
+      ctx.problem(tooLongLine(ctx.journalText(), t.column, t.value, t.length, t.width));
+      continue;
+    }
     const text::Date date = sampledDate ? ctx.sample.TATTDATO : ctx.journal.STARTDATO;
     if (date < 0) {
       ctx.problem(notADateLine(ctx.journalText(), sampledDate ? "Tattdato" : "Startdato"));

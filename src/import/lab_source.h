@@ -24,6 +24,14 @@ struct JournalRow {
   text::Date STARTDATO = 0;
 };
 
+// A value that is longer than the program holds it: read cut, it would stand for another.
+struct TooLong {
+  std::string column;  // empty when every value fits
+  std::string value;   // UTF-8
+  std::size_t length = 0;
+  std::size_t width = 0;
+};
+
 struct SampleRow {
   text::Str<2> PAAR;
   text::Str<4> JRNLNR;
@@ -32,6 +40,7 @@ struct SampleRow {
   text::Str<12> IDENT;
   text::Str<13> REGKODE;
   text::Date TATTDATO = 0;
+  TooLong tooLong;  // a value the run reads (a result, a code, the texts of the water quantity)
 };
 
 class LabSource {
@@ -53,6 +62,9 @@ class LabSource {
   // Why the last journal or sample walk ended before the end of its table: the table and its
   // read error, to stop the run with. Empty when the walk reached the end.
   virtual std::string walkError() const { return {}; }
+  // A table the run read that is no longer the file it opened (rewritten, replaced, made
+  // longer or shorter meanwhile): the table and what changed. Empty when all are as opened.
+  virtual std::string changedTable() { return {}; }
 };
 
 }  // namespace import

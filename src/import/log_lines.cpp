@@ -65,8 +65,8 @@ std::string failedStorePrefix(std::string_view kind, std::string_view anleggsnr,
 std::string periodNotStoredLine(std::string_view kind, std::string_view anleggsnr, text::Date sampleDate,
                                 std::string_view journal, std::string_view reason) {
   return "IKKE lagret " + std::string(kind) + " - Anlegg: " + trimmed(anleggsnr) +
-         " Prøvedato: " + text::formatLogDate(sampleDate) + " Journal: " + trimmed(journal) + " Feil: " +
-         std::string(reason);
+         " Prøvedato: " + text::formatLogDate(sampleDate) + " Journal: " + trimmed(journal) +
+         " Feil: " + std::string(reason);
 }
 
 std::string notAResultLine(std::string_view journal, std::string_view code, std::string_view result) {
@@ -93,6 +93,12 @@ std::string notFiniteFactorLine(std::string_view journal, std::string_view code,
 std::string notADateLine(std::string_view journal, std::string_view dateField) {
   return "Ugyldig dato - Journal: " + trimmed(journal) + " " + std::string(dateField) +
          " er ikke en dato, prøven er ikke lest!";
+}
+
+std::string tooLongLine(std::string_view journal, std::string_view column, std::string_view value, std::size_t length,
+                        std::size_t width) {
+  return "For lang verdi - Journal: " + trimmed(journal) + " " + std::string(column) + ": \"" + std::string(value) +
+         "\" har " + std::to_string(length) + " tegn, plass til " + std::to_string(width) + ", prøven er ikke lest!";
 }
 
 std::string dischargeTotalLine(long count) { return "Antall Utsl.kontr.prøver lagret: " + text::formatCount5(count); }

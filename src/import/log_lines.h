@@ -34,6 +34,9 @@ std::string periodNotStoredLine(std::string_view kind, std::string_view anleggsn
 std::string notFiniteFactorLine(std::string_view journal, std::string_view code, std::string_view target, double factor,
                                 double result);
 std::string notADateLine(std::string_view journal, std::string_view dateField);
+// A sample with a value longer than the program holds (`width` characters): not read.
+std::string tooLongLine(std::string_view journal, std::string_view column, std::string_view value, std::size_t length,
+                        std::size_t width);
 // A parameter mapping whose factor is no number (another tool wrote text there): not used, and
 // the stored controls of its type are not rewritten.
 std::string notAFactorLine(std::string_view prtype, std::string_view code);

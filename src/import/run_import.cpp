@@ -87,39 +87,81 @@ void checkLaboratory(ImportContext& ctx, const std::string& position) {
   ctx.writer.stop("Laboratoriet " + ctx.thr.LAB.str() + " er endret eller slettet av en annen stasjon under importen");
 }
 
+// A table the run read that changed under it was read half old, half new: what was stored may
+// mix the two. The run stops, so it never ends as "Ferdig!", and the user imports again.
+void checkExportUnchanged(ImportContext& ctx) {
+  const std::string changed = ctx.lab.changedTable();
+  if (changed.empty()) return;
+  ctx.writer.stop("Importfila ble endret under importen og må importeres på nytt: " + changed);
+}
+
+// The laboratory's tables, closed on every way out of the run.
+class HeldTables {
+ public:
+  explicit HeldTables(LabSource& lab) : lab_(lab) {}
+  ~HeldTables() { close(); }
+  HeldTables(const HeldTables&) = delete;
+  HeldTables& operator=(const HeldTables&) = delete;
+  void close() {
+    if (!closed_) lab_.close();
+    closed_ = true;
+  }
+
+ private:
+  LabSource& lab_;
+  bool closed_ = false;
+};
+
+// The window's run, ended once on every way out: before the closing lines and boxes where the
+// run says so, else when it returns.
+class RunningProgress {
+ public:
+  explicit RunningProgress(ImportProgress& p) : p_(p) {}
+  ~RunningProgress() { end(); }
+  RunningProgress(const RunningProgress&) = delete;
+  RunningProgress& operator=(const RunningProgress&) = delete;
+  void end() {
+    if (!ended_) p_.runEnded();
+    ended_ = true;
+  }
+
+ private:
+  ImportProgress& p_;
+  bool ended_ = false;
+};
+
 }  // namespace
 
 void RunImport(const ImportChoices& choices, ImportRunState& state, ImportProgress& progress, LabSource& lab) {
   data::ThreadState& thr = data::thr();
   LogFile log;
   ImportContext ctx(choices, state, progress, log, lab, thr);
+  RunningProgress running(progress);
+  HeldTables tables(lab);
 
   if (!lab.open()) {
-    progress.runEnded();
+    running.end();
     ui::message(data::kLabTablesOpenFailed);
-    lab.close();
     return;
   }
 
   const std::string logPath = store::resolvePath(data::fileName(data::FileId::ImportLog));
   if (!openLog(ctx, logPath)) {
-    progress.runEnded();
+    running.end();
     ctx.line(1, "");
     ctx.redraw();
     logFailed(logPath, "Kan ikke åpne logg-fila:", log.error() + "|Importen er ikke startet!");
-    lab.close();
     return;
   }
 
   ctx.line(1, "");
   thr.MapLab.rec.LAB = thr.LAB;
   if (thr.MapLab.get(data::MapLab::MAPLABKEY) != 0) {
-    progress.runEnded();
+    running.end();
     ui::message("Feil på fil for kobling lab/anl: " + std::string(text::trimRight(thr.MapLab.name())) + "|" +
                     thr.MapLab.errorText(),
                 "Advarsel", ui::Icon::Information);
     log.close();
-    lab.close();
     return;
   }
 
@@ -149,6 +191,7 @@ void RunImport(const ImportChoices& choices, ImportRunState& state, ImportProgre
     else
       checkLaboratory(ctx, labPosition);
   }
+  if (!ctx.stopped()) checkExportUnchanged(ctx);
   // A failed append stops the run: records the log cannot show are not committed, and the
   // counts say how many were. A run the registry stopped first (a full disk fills the log
   // next) keeps that cause.
@@ -157,7 +200,7 @@ void RunImport(const ImportChoices& choices, ImportRunState& state, ImportProgre
   ctx.writer.finish();
 
   const bool stopped = ctx.stopped();
-  progress.runEnded();
+  running.end();
   progress.beep();
   ctx.line(1, stopped ? "Importen er stoppet!" : "Ferdig!");
   ctx.line(2, dischargeTotalLine(state.UtslippskontrollCount));
@@ -172,7 +215,6 @@ void RunImport(const ImportChoices& choices, ImportRunState& state, ImportProgre
     else
       logFailed(logPath, "Kan ikke skrive til logg-fila:", log.error() + "|Importen er stoppet!");
     log.close();
-    lab.close();
     return;
   }
 
@@ -187,7 +229,7 @@ void RunImport(const ImportChoices& choices, ImportRunState& state, ImportProgre
   }
 
   log.close();
-  lab.close();
+  tables.close();  // the log viewer shows the log, not the tables
   if (state.ProblemLogged == 1) progress.viewLog();
 }
 

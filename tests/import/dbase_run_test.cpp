@@ -3,46 +3,14 @@
 #include <filesystem>
 
 #include "data/lab/lab_tables.h"
+#include "dbase_run_fixture.h"
 #include "golden.h"
-#include "one_sample_fixture.h"
 #include "import/run_import.h"
-#include "scenario.h"
+#include "one_sample_fixture.h"
 #include "ui_message_double.h"
 
 namespace testing_import {
 namespace {
-
-// The scenario over the committed dBase tables instead of their in-memory copy.
-class DbaseRunTest : public ScenarioFixture {
- protected:
-  void SetUp() override {
-    ScenarioFixture::SetUp();
-    if (HasFatalFailure()) return;
-    // The tables are opened exclusively, also towards other test processes: work on a copy.
-    labDir = (dir / "lab").string();
-    std::filesystem::copy(std::string(LAB2SIV_FIXTURES) + "/import/lab", labDir);
-    auto& lab = data::thr().MapLab;
-    lab.rec.LAB = "KL";
-    ASSERT_EQ(lab.get(data::MapLab::MAPLABKEY), 0);
-    lab.rec.DATADIRLAB = labDir;
-    lab.rec.IMPORTFILE = labDir + "/RNX20.dbf";
-    ASSERT_EQ(lab.put(), 0);
-  }
-
-  import::ImportChoices choices() const {
-    auto ch = allOn();
-    ch.IMPORTFILE = labDir + "/RNX20.dbf";
-    return ch;
-  }
-
-  // Another table set of tests/fixtures/import in place of the main one.
-  void useTables(const std::string& set) {
-    std::filesystem::remove_all(labDir);
-    std::filesystem::copy(std::string(LAB2SIV_FIXTURES) + "/import/" + set, labDir);
-  }
-
-  std::string labDir;
-};
 
 // The same export with and without the samples' year codes: a blank year code belongs to the
 // sample's journal.
@@ -81,7 +49,8 @@ TEST_F(DbaseRunTest, ADayCountIsStoredAsThePeriodItNamesOrNotAtAll) {
   for (const char* line : {
            "Lagret Utslippskontroll - Periode:  7.06.97 - 20.05.08 Ant. døgn: 4000 Status: Ny",
            "Ugyldig antall døgn - Journal: 08/0602 Analyse: DG Verdi: -5",
-           "IKKE lagret Utslippskontroll - Anlegg: 010101 Prøvedato: 20.06.08 Journal: 08/0602 Feil: ugyldig antall døgn",
+           "IKKE lagret Utslippskontroll - Anlegg: 010101 Prøvedato: 20.06.08 Journal: 08/0602 Feil: ugyldig antall "
+           "døgn",
            "IKKE lagret Slamkontroll - Anlegg: 010101 Prøvedato: 20.06.08 Journal: 08/0602 Feil: ugyldig antall døgn",
            "Lagret Utslippskontroll - Periode: 17.07.08 - 20.07.08 Ant. døgn:  3 Status: Ny",
        })
@@ -119,5 +88,5 @@ TEST_F(DbaseRunTest, MissingTablesAreReported) {
   EXPECT_FALSE(data::lab::labTables().RNX51.isOpen());
 }
 
-}  // namespace testing_import
+}  // namespace
 }  // namespace testing_import

@@ -31,6 +31,22 @@ LabTableFactory& factory() {
 
 std::string trimmed(std::string_view s) { return std::string(text::trimRight(s)); }
 
+// Columns that link a row to other tables and to the registry's keys; a value cut to fit
+// would file the row under another's key.
+bool linksRows(LabTableId table, const char* column) {
+  for (const char* c : {"PAAR", "JRNLNR", "MATERIALE"})
+    if (std::strcmp(c, column) == 0) return true;
+  for (const auto& k : labKeys())
+    if (k.table == table)
+      for (const char* c : k.components)
+        if (std::strcmp(c, column) == 0) return true;
+  return false;
+}
+
+bool numeric(char type) {
+  return type == 'N' || type == 'F' || type == 'I' || type == 'Y' || type == 'O' || type == '+';
+}
+
 void warn(const char* what, const std::string& diskName, const dbase::Error& e) {
   ui::message(std::string(what) + trimmed(diskName) + "|" + e.text, "Advarsel", ui::Icon::Information, ui::Button::Ok);
 }
@@ -45,6 +61,9 @@ class LabTablesAccess {
       t.file_ = factory() ? factory()(t.id_) : std::make_unique<dbase::Table>();
       for (const auto& k : labKeys())
         if (k.table == t.id_) t.file_->declareIndex(k.external, k.noCase);
+      for (const auto& f : t.layout_)
+        if (f.kind == LabField::Kind::Text && linksRows(t.id_, f.column))
+          t.file_->limitWidth(f.column, static_cast<std::uint32_t>(f.size));
     }
     if (!t.file_->isOpen()) t.file_->setName(diskName);
   }
@@ -61,8 +80,19 @@ class LabTablesAccess {
 
  private:
   static void resolveColumns(LabTableBase& t) {
+    using Read = LabTableBase::Read;
     t.columns_.clear();
-    for (const auto& f : t.layout_) t.columns_.push_back(t.file_->fieldIndex(f.column));
+    t.reads_.clear();
+    for (const auto& f : t.layout_) {
+      const int c = t.file_->fieldIndex(f.column);
+      t.columns_.push_back(c);
+      Read read = Read::Copy;
+      if (c >= 0 && f.kind == LabField::Kind::Text) {
+        const dbase::Field& col = t.file_->fields()[static_cast<std::size_t>(c)];
+        if (col.length > f.size) read = numeric(col.type) ? Read::Number : Read::Wide;
+      }
+      t.reads_.push_back(read);
+    }
   }
 };
 
@@ -93,6 +123,7 @@ int LabTableBase::indexOf(LabKey key) const {
 }
 
 dbase::Error LabTableBase::fillBuffer(dbase::Error e) {
+  misfits_.clear();
   if (!e.ok()) return e;
   for (std::size_t i = 0; i < layout_.size(); ++i) {
     const LabField& f = layout_[i];
@@ -100,10 +131,18 @@ dbase::Error LabTableBase::fillBuffer(dbase::Error e) {
     char* p = static_cast<char*>(buffer_) + f.offset;
     switch (f.kind) {
       case LabField::Kind::Text: {
-        const std::string v = c >= 0 ? file_->cp1252(c) : std::string();
-        const std::size_t n = std::min(v.size(), f.size);
-        std::memcpy(p, v.data(), n);
-        std::memset(p + n, ' ', f.size - n);
+        std::string v = c >= 0 ? file_->cp1252(c) : std::string();
+        if (reads_[i] != Read::Copy) {
+          v.erase(v.find_last_not_of(' ') + 1);
+          // A blank number stays blank; any other is its shortest text.
+          if (reads_[i] == Read::Number && !v.empty()) v = file_->text(c);
+          if (v.size() > f.size) {
+            misfits_.push_back({f.column, text::fromCp1252(v), v.size(), f.size});
+            v.clear();
+          }
+        }
+        std::memcpy(p, v.data(), v.size());
+        std::memset(p + v.size(), ' ', f.size - v.size());
         break;
       }
       case LabField::Kind::Number: {
@@ -170,6 +209,12 @@ dbase::Error LabTableBase::get(LabKey key) {
   const int index = indexOf(key);
   if (index < 0) return wrongKey(key);
   return fillBuffer(file_->get(index, keyValues(buffer_, layout_, key)));
+}
+
+dbase::Error LabTableBase::checkUnchanged() {
+  std::lock_guard lock(tablesMutex());
+  if (!isOpen()) return notOpen();
+  return file_->checkUnchanged();
 }
 
 dbase::Error LabTableBase::next() {

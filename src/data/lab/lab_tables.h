@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/lab/lab_keys.h"
 #include "data/lab/lab_records.h"
@@ -27,7 +28,22 @@ class LabTablesHolder {
   LabTablesHolder& operator=(const LabTablesHolder&) = delete;
 };
 
+// A value of the current row that its buffer member cannot hold: the member is left blank,
+// never cut.
+struct LabMisfit {
+  const char* column;
+  std::string value;   // UTF-8, without trailing blanks
+  std::size_t length;  // its characters
+  std::size_t width;   // what the member holds
+};
+
 // One table with its row buffer. The key values of set/get come from the buffer.
+//
+// A column is read by what it holds, whatever the table declares: a number column wider than
+// its member as the number's text ("230.000" as 230), a wider text column as its value without
+// trailing blanks. A linking column (a key's component, the journal's year and number, the
+// material code) whose values do not all fit fails the open; any other value that does not fit
+// leaves its member blank and is named in misfits().
 class LabTableBase {
  public:
   const std::string& diskName() const;
@@ -37,6 +53,10 @@ class LabTableBase {
   dbase::Error next();
   dbase::Error previous();
   bool isOpen() const;  // open, and held by the calling thread
+  // The values of the row last read that did not fit their members; empty when all did.
+  const std::vector<LabMisfit>& misfits() const { return misfits_; }
+  // Whether the file is still the one the open read (dbase::Table::checkUnchanged).
+  dbase::Error checkUnchanged();
   dbase::Table* file() { return file_.get(); }
 
  protected:
@@ -50,6 +70,9 @@ class LabTableBase {
   const std::vector<LabField>& layout_;
   std::unique_ptr<dbase::Table> file_;
   std::vector<int> columns_;  // buffer member -> table column, -1 when the table lacks it
+  enum class Read : std::uint8_t { Copy, Number, Wide };
+  std::vector<Read> reads_;  // buffer member -> how its column is read
+  std::vector<LabMisfit> misfits_;
   int indexOf(LabKey key) const;
   dbase::Error fillBuffer(dbase::Error e);
 };

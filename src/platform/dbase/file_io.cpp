@@ -15,6 +15,10 @@
 
 namespace dbase {
 
+namespace {
+std::int64_t nanoseconds(const timespec& t) { return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec; }
+}  // namespace
+
 std::string findInFolder(const std::string& dir, const std::function<bool(const std::string&)>& match) {
   const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(dir.c_str()), ::closedir);
   if (!folder) return {};
@@ -53,6 +57,7 @@ ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
     size_ = std::exchange(other.size_, 0);
     device_ = std::exchange(other.device_, 0);
     inode_ = std::exchange(other.inode_, 0);
+    modified_ = std::exchange(other.modified_, 0);
     label_ = std::move(other.label_);
   }
   return *this;
@@ -76,7 +81,21 @@ Error ReadOnlyFile::open(const std::string& path, const std::string& label) {
   size_ = static_cast<std::uint64_t>(st.st_size);
   device_ = static_cast<std::uint64_t>(st.st_dev);
   inode_ = static_cast<std::uint64_t>(st.st_ino);
+  modified_ = nanoseconds(st.st_mtim);
   label_ = label;
+  return {};
+}
+
+std::string ReadOnlyFile::changedSinceOpen(const std::string& path) const {
+  struct stat st {};
+  if (fd_ < 0 || fstat(fd_, &st) != 0) return "it can no longer be read";
+  if (static_cast<std::uint64_t>(st.st_size) != size_)
+    return "its size changed from " + std::to_string(size_) + " to " + std::to_string(st.st_size) + " bytes";
+  if (nanoseconds(st.st_mtim) != modified_) return "it was written";
+  // Replaced by a new file of the same name: what was read is no longer what the name holds.
+  if (::stat(path.c_str(), &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != device_ ||
+      static_cast<std::uint64_t>(st.st_ino) != inode_)
+    return "another file took its name";
   return {};
 }
 

@@ -42,6 +42,11 @@ class ReadOnlyFile {
   std::uint64_t size() const { return size_; }
   std::uint64_t device() const { return device_; }
   std::uint64_t inode() const { return inode_; }
+  // The modification time when opened, in nanoseconds.
+  std::int64_t modified() const { return modified_; }
+  // What differs now from the file as it was opened (its size, its modification time, or the
+  // path naming another file); empty when nothing does.
+  std::string changedSinceOpen(const std::string& path) const;
   // Up to `n` bytes at `at` into `out`; `got` tells how many (fewer only at the file's end).
   Error readAt(std::uint64_t at, char* out, std::size_t n, std::size_t& got) const;
 
@@ -50,6 +55,7 @@ class ReadOnlyFile {
   std::uint64_t size_ = 0;
   std::uint64_t device_ = 0;
   std::uint64_t inode_ = 0;
+  std::int64_t modified_ = 0;
   std::string label_;
 };
 

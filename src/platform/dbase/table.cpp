@@ -43,6 +43,10 @@ struct Table::Open {
   bool registered = false;
   TableImage image;
   Error memoError;
+  // Columns wider than the caller holds them: (field, width) checked on every live row.
+  std::vector<std::pair<int, std::uint32_t>> limits;
+  // A hash of the header and rows as the last scan read them.
+  std::uint64_t fingerprint = 0;
   // Rows from the last read of the file, so that a walk in file order reads it a block at a
   // time; `row` views the current row in it.
   std::string block;
@@ -74,15 +78,76 @@ Error readHeader(ReadOnlyFile& file, TableImage& out, bool headerOnly, const std
     if (const std::string code = codeText(e.code) + ": "; what.starts_with(code)) what.erase(0, code.size());
     return makeError(e.code, label + ": " + what);
   }
+  // A zero byte may flag a live row, and may also be the header's padding when the header
+  // length is one short. Then the rows end one byte early: only the end-of-file mark may be
+  // the byte left over.
+  const std::uint64_t end = out.rowOffset(out.recordCount());
+  if (!headerOnly && out.recordCount() > 0 && head.size() > out.headerLength() && head[out.headerLength()] == '\0' &&
+      file.size() > end) {
+    char last = 0;
+    if (Error e = file.readAt(end, &last, 1, got); !e.ok()) return e;
+    if (got == 1 && last != '\x1A')
+      return makeError(Code::InvalidFile, label + ": header length " + std::to_string(out.headerLength()) +
+                                              " does not end where the first record begins (a zero byte there, and "
+                                              "a byte that is no end-of-file mark after the last record)");
+  }
   return {};
 }
 
 Error madeShorter(const std::string& name, std::uint64_t record) {
-  return makeError(Code::InvalidFile,
-                   name + ": record " + std::to_string(record) + " is past the end: the file was made shorter while open");
+  return makeError(Code::InvalidFile, name + ": record " + std::to_string(record) +
+                                          " is past the end: the file was made shorter while open");
 }
 
 std::string megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB"; }
+
+// Not for security: it tells a file rewritten while open from the one that was read.
+std::uint64_t hashBytes(std::uint64_t h, const char* p, std::size_t n) {
+  constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, sizeof w);
+    h = (h ^ w) * k;
+    h ^= h >> 32;
+  }
+  for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * k;
+  return (h ^ n) * k;
+}
+
+// Reads the header and then the rows in file order, about `chunkBytes` at a time, hashing every
+// byte into `hash` (row by row, so the chunk's size does not change it); `rows(first, n, bytes)`
+// sees each chunk of whole rows. A file shorter than its rows gives 36 naming the first row
+// that is gone.
+template <class F>
+Error readHashed(const ReadOnlyFile& file, const TableImage& img, const std::string& name, std::size_t chunkBytes,
+                 std::uint64_t& hash, F rows) {
+  const std::uint32_t count = img.recordCount();
+  const std::uint32_t length = img.recordLength();
+  const std::uint32_t perChunk = static_cast<std::uint32_t>(std::max<std::size_t>(1, chunkBytes / length));
+  std::string chunk(std::max<std::size_t>(img.headerLength(),
+                                          std::size_t{std::min(perChunk, std::max<std::uint32_t>(count, 1))} * length),
+                    ' ');
+  std::size_t got = 0;
+  if (Error e = file.readAt(0, chunk.data(), img.headerLength(), got); !e.ok()) return e;
+  if (got < img.headerLength()) return madeShorter(name, 1);
+  hash = hashBytes(0, chunk.data(), got);
+  for (std::uint32_t first = 0; first < count;) {
+    const std::uint32_t n = std::min(perChunk, count - first);
+    if (Error e = file.readAt(img.rowOffset(first), chunk.data(), std::size_t{n} * length, got); !e.ok()) return e;
+    if (got < std::size_t{n} * length) return madeShorter(name, first + got / length + 1);
+    for (std::size_t at = 0; at < got; at += length) hash = hashBytes(hash, chunk.data() + at, length);
+    if (Error e = rows(first, n, std::string_view(chunk.data(), got)); !e.ok()) return e;
+    first += n;
+  }
+  return {};
+}
+
+// The value without its trailing blanks (and the zero bytes some writers pad with).
+std::size_t trimmedLength(std::string_view v) {
+  const std::size_t last = v.find_last_not_of(std::string_view(" \0", 2));
+  return last == std::string_view::npos ? 0 : last + 1;
+}
 
 }  // namespace
 
@@ -99,6 +164,8 @@ Error Table::outOfMemory(const std::string& what) const {
 }
 
 void Table::setName(std::string path) { name_ = std::move(path); }
+
+void Table::limitWidth(std::string_view field, std::uint32_t width) { widthLimits_.emplace_back(field, width); }
 
 int Table::declareIndex(std::string_view externalName, bool noCase) {
   IndexDef def;
@@ -181,6 +248,10 @@ Error Table::openFile(std::uint8_t mode) {
       if (o->memoError.ok()) o->image.attachMemo(std::move(memo));
     }
   }
+  for (const auto& [field, width] : widthLimits_) {
+    const int f = o->image.fieldIndex(field);
+    if (f >= 0 && o->image.fields()[static_cast<std::size_t>(f)].length > width) o->limits.emplace_back(f, width);
+  }
   const std::uint32_t length = o->image.recordLength();
   o->block.assign(std::max<std::size_t>(1, kBlockBytes / length) * length, ' ');
 
@@ -191,6 +262,26 @@ Error Table::openFile(std::uint8_t mode) {
     return e;
   }
   return {};
+}
+
+Error Table::checkUnchanged() {
+  if (!open_) return fail(makeError(Code::NotOpen, name_));
+  auto changed = [&](const std::string& what) {
+    return fail(makeError(Code::InvalidFile, name_ + " was changed while open: " + what));
+  };
+  if (const std::string what = open_->file.changedSinceOpen(resolveName(name_)); !what.empty()) return changed(what);
+  // A rewrite of the same size within the clock's granularity keeps size and time: the bytes tell.
+  try {
+    std::uint64_t hash = 0;
+    // A smaller buffer than the open's: the check runs at the end of a run, when memory peaks.
+    Error e = readHashed(open_->file, open_->image, name_, kScanBytes / 16, hash,
+                         [](std::uint32_t, std::uint32_t, std::string_view) { return Error{}; });
+    if (!e.ok()) return changed(e.text);
+    if (hash != open_->fingerprint) return changed("its rows were rewritten");
+  } catch (const std::bad_alloc&) {
+    return fail(outOfMemory("checking the file"));
+  }
+  return fail({});
 }
 
 void Table::forgetKeys() {
@@ -264,42 +355,45 @@ Error Table::readKeys(IndexDef* only) {
 
 Error Table::scanRows(const std::vector<IndexDef*>& defs) {
   const TableImage& img = open_->image;
-  const std::uint32_t count = img.recordCount();
   liveRows_.clear();
   for (IndexDef* def : defs) {
     def->keys.clear();
     def->entries.clear();
   }
   const std::uint32_t length = img.recordLength();
-  const std::uint32_t perChunk = static_cast<std::uint32_t>(std::max<std::size_t>(1, kScanBytes / length));
-  std::string chunk(std::size_t{std::min(perChunk, std::max<std::uint32_t>(count, 1))} * length, ' ');
-  for (std::uint32_t first = 0; first < count;) {
-    const std::uint32_t n = std::min(perChunk, count - first);
-    std::size_t got = 0;
-    if (Error e = open_->file.readAt(img.rowOffset(first), chunk.data(), std::size_t{n} * length, got); !e.ok())
-      return e;
-    if (got < std::size_t{n} * length) return madeShorter(name_, first + got / length + 1);
-    for (std::uint32_t i = 0; i < n; ++i) {
-      const std::string_view row = std::string_view(chunk).substr(std::size_t{i} * length, length);
-      // A row that does not begin with a flag is no row: a hole in the file, or rows that do
-      // not lie where the header says.
-      if (!TableImage::flagged(row))
-        return makeError(Code::InvalidFile, name_ + ": record " + std::to_string(first + i + 1) +
-                                                " does not begin with a deletion flag (blank or '*')");
-      if (TableImage::deleted(row)) continue;
-      liveRows_.push_back(first + i);
-      for (IndexDef* def : defs) {
-        const std::size_t at = def->keys.size();
-        def->keys.resize(at + def->keyLength);
-        char* out = def->keys.data() + at;
-        for (std::size_t c = 0; c < def->fields.size(); ++c) {
-          const auto& map = def->maps[c];
-          for (char ch : img.raw(row, def->fields[c])) *out++ = static_cast<char>(map[static_cast<unsigned char>(ch)]);
+  const auto& limits = open_->limits;
+  Error e = readHashed(
+      open_->file, img, name_, kScanBytes, open_->fingerprint,
+      [&](std::uint32_t first, std::uint32_t n, std::string_view chunk) -> Error {
+        for (std::uint32_t i = 0; i < n; ++i) {
+          const std::string_view row = chunk.substr(std::size_t{i} * length, length);
+          if (TableImage::deleted(row)) continue;
+          if (TableImage::hole(row))
+            return makeError(Code::InvalidFile, name_ + ": record " + std::to_string(first + i + 1) +
+                                                    " holds nothing but zero bytes (a hole in the file, not a row)");
+          for (const auto& [field, width] : limits)
+            if (trimmedLength(img.raw(row, field)) > width) {
+              const Field& f = img.fields()[static_cast<std::size_t>(field)];
+              return makeError(Code::InvalidFile, name_ + ": column " + f.name + " is " + std::to_string(f.length) +
+                                                      " characters wide, the program reads " + std::to_string(width) +
+                                                      ": record " + std::to_string(first + i + 1) + " holds \"" +
+                                                      img.text(row, field) + "\"");
+            }
+          liveRows_.push_back(first + i);
+          for (IndexDef* def : defs) {
+            const std::size_t at = def->keys.size();
+            def->keys.resize(at + def->keyLength);
+            char* out = def->keys.data() + at;
+            for (std::size_t c = 0; c < def->fields.size(); ++c) {
+              const auto& map = def->maps[c];
+              for (char ch : img.raw(row, def->fields[c]))
+                *out++ = static_cast<char>(map[static_cast<unsigned char>(ch)]);
+            }
+          }
         }
-      }
-    }
-    first += n;
-  }
+        return {};
+      });
+  if (!e.ok()) return e;
 
   const std::size_t live = liveRows_.size();
   for (IndexDef* def : defs) {
@@ -441,21 +535,11 @@ std::string_view Table::raw(int field) const {
 std::string Table::cp1252(int field) const {
   return has(field) ? open_->image.cp1252(open_->row, field) : std::string();
 }
-std::string Table::text(int field) const {
-  return has(field) ? open_->image.text(open_->row, field) : std::string();
-}
-double Table::number(int field) const {
-  return has(field) ? open_->image.number(open_->row, field) : 0.0;
-}
-std::int32_t Table::date(int field) const {
-  return has(field) ? open_->image.date(open_->row, field) : 0;
-}
-bool Table::logical(int field) const {
-  return has(field) && open_->image.logical(open_->row, field);
-}
-std::uint32_t Table::memoBlock(int field) const {
-  return has(field) ? open_->image.memoBlock(open_->row, field) : 0;
-}
+std::string Table::text(int field) const { return has(field) ? open_->image.text(open_->row, field) : std::string(); }
+double Table::number(int field) const { return has(field) ? open_->image.number(open_->row, field) : 0.0; }
+std::int32_t Table::date(int field) const { return has(field) ? open_->image.date(open_->row, field) : 0; }
+bool Table::logical(int field) const { return has(field) && open_->image.logical(open_->row, field); }
+std::uint32_t Table::memoBlock(int field) const { return has(field) ? open_->image.memoBlock(open_->row, field) : 0; }
 Error Table::memo(int field, std::string& utf8) const {
   utf8.clear();
   if (!has(field)) return fail(makeError(Code::NotOpen, name_));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dbase/error.h"
@@ -39,6 +40,11 @@ class Table {
   // Builds a declared index while the table is closed: reads the file's header and checks
   // that every component is a field. The entries are (re)built at the next open.
   virtual Error buildIndex(int index);
+  // The caller holds column `field` in `width` characters. When the table's column is wider,
+  // every open checks the live rows: a value longer than `width` without its trailing blanks
+  // fails the open with 36 naming the column, both widths and the first row that holds one
+  // (a value cut to fit would stand for another). A missing or narrower column is not checked.
+  void limitWidth(std::string_view field, std::uint32_t width);
   // Rebuilds stored keys. Keys live in memory and are rebuilt at every open, so this only
   // checks that the file can be read.
   virtual Error rebuildKeys();
@@ -50,6 +56,10 @@ class Table {
   virtual Error open(std::uint8_t mode = kReadWriteDenyAll);
   virtual void close();
   bool isOpen() const { return open_ != nullptr; }
+  // Whether the file is still what the open read: same size, modification time and identity
+  // (the name still names it), and the same bytes in its header and rows. 36 naming what
+  // changed when not; rows read since may mix the old file with the new.
+  virtual Error checkUnchanged();
 
   // After open: the table's columns.
   const std::vector<Field>& fields() const;
@@ -101,6 +111,7 @@ class Table {
 
   std::string name_;
   std::vector<IndexDef> indexes_;
+  std::vector<std::pair<std::string, std::uint32_t>> widthLimits_;
   std::unique_ptr<Open> open_;  // null while closed
   std::unique_ptr<Cursor> cursor_;
   std::vector<std::uint32_t> liveRows_;

@@ -35,14 +35,19 @@ class TableImage {
   int fieldIndex(std::string_view name) const;
 
   // Where row r (0-based) begins in the file.
-  std::uint64_t rowOffset(std::uint32_t r) const {
-    return headerLength_ + std::uint64_t{r} * recordLength_;
-  }
+  std::uint64_t rowOffset(std::uint32_t r) const { return headerLength_ + std::uint64_t{r} * recordLength_; }
 
-  // Fields of one row: `row` holds recordLength() bytes, the deleted flag byte first.
+  // Fields of one row: `row` holds recordLength() bytes, the deleted flag byte first. Any flag
+  // but '*' is a live row, as the format's own engines read it (some write 0x00 for blank).
   static bool deleted(std::string_view row) { return row[0] == '*'; }
-  // Only a blank (live) or '*' (deleted) opens a row; anything else is not a row at all.
-  static bool flagged(std::string_view row) { return row[0] == ' ' || row[0] == '*'; }
+  // A row of nothing but zero bytes is no row: a hole of a sparse file, or rows that do not lie
+  // where the header says.
+  static bool hole(std::string_view row) {
+    return row[0] == '\0' && row.find_first_not_of('\0') == std::string_view::npos;
+  }
+  // What the first row may begin with where the header says it does; a header length that
+  // ends elsewhere points into the descriptors (a name's letter, the 0x0D terminator).
+  static bool flagged(std::string_view row) { return row[0] == ' ' || row[0] == '*' || row[0] == '\0'; }
   std::string_view raw(std::string_view row, int field) const;
   std::string cp1252(std::string_view row, int field) const;
   std::string text(std::string_view row, int field) const;

@@ -79,8 +79,8 @@ TEST(FileSize, AHugeFileIsCheckedAgainstItsHeaderBeforeItIsRead) {
   } cases[] = {
       {"two_terabytes", good, 2 * kTerabyte, "I=C[JRNLNR+STED]", dbase::Code::InvalidFile, "header and file disagree"},
       {"claims_more", claimsMore, claimsMore.size(), "I=C[JRNLNR+STED]", dbase::Code::InvalidFile, "file truncated"},
-      {"holes", holes, headerLength + std::uint64_t{many} * recordLength, "I=C[JRNLNR+STED]",
-       dbase::Code::InvalidFile, "record " + std::to_string(rows + 1) + " does not begin with a deletion flag"},
+      {"holes", holes, headerLength + std::uint64_t{many} * recordLength, "I=C[JRNLNR+STED]", dbase::Code::InvalidFile,
+       "record " + std::to_string(rows + 1) + " holds nothing but zero bytes"},
       // Four billion rows of two 255-character columns: their index could never be held.
       {"index_beyond_memory", header({255, 255}, 0xFFFFFFFFu) + " ", 0, "I=C[A+B]", dbase::Code::OutOfMemory,
        "records need"},
