@@ -30,6 +30,7 @@ TEST(CommandLine, ReadsTheOptions) {
     const char* script;
     const char* transcript;
     const char* error;
+    const char* workDir = nullptr;  // with --work-dir: the directory it names
   };
   const Case cases[] = {
       {{}, Action::Windows, "", "", ""},
@@ -45,6 +46,8 @@ TEST(CommandLine, ReadsTheOptions) {
       {{"--transcript", "b"}, Action::Error, "", "b", "--transcript goes with --script"},
       {{"-platform"}, Action::Error, "", "", "-platform needs a value"},
       {{"data"}, Action::Error, "", "", "unexpected argument data"},
+      {{"--work-dir"}, Action::Windows, "", "", "", ""},
+      {{"--work-dir=/srv/siv"}, Action::Windows, "", "", "", "/srv/siv"},
   };
   for (const Case& c : cases) {
     const app::CommandLine got = app::parseCommandLine(c.args);
@@ -53,6 +56,8 @@ TEST(CommandLine, ReadsTheOptions) {
     EXPECT_EQ(got.script, c.script);
     EXPECT_EQ(got.transcript, c.transcript);
     EXPECT_EQ(got.error, c.error);
+    EXPECT_EQ(got.workDirAsked, c.workDir != nullptr);
+    EXPECT_EQ(got.workDir, c.workDir ? c.workDir : "");
     EXPECT_EQ(got.headless, c.args.size() > 1 && c.args.front() == "--headless" && c.error[0] == '\0');
   }
 }
@@ -100,6 +105,9 @@ TEST_F(ProgramRun, HelpVersionAndUnknownOptionsNeedNoDisplay) {
   for (const char* part :
        {"--headless", "--script", "--version", "LAB2SIV_SYSTEM_DIR", "XDG_CONFIG_HOME", "Datasett.tps", "Siv2000.ini"})
     EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
+  // The documents it names are there (the build's are the source tree's docs/).
+  const std::string docs = fs::canonical(LAB2SIV_FIXTURES "/../../docs").string();
+  EXPECT_NE(help.out.find("(verbs in " + docs + "/script-format.md)"), std::string::npos) << help.out;
   // Unset, the drive root is the user's own folder, never the disk's root.
   EXPECT_NE(help.out.find("(default $XDG_DATA_HOME/lab2siv"), std::string::npos) << help.out;
 
@@ -120,6 +128,23 @@ TEST_F(ProgramRun, HelpVersionAndUnknownOptionsNeedNoDisplay) {
   EXPECT_NE(demoOption.err.find("unknown option --force"), std::string::npos) << demoOption.err;
   EXPECT_FALSE(fs::exists(dir_ / "--force"));
 }
+
+#ifdef LAB2SIV_TEST_QT
+// Without a display the windows cannot open: one line says what is missing, instead of Qt's
+// abort; --headless needs none.
+TEST_F(ProgramRun, WithoutADisplayItSaysSoAndEndsWith2) {
+  for (const char* env : {"", "DISPLAY=:12345 "}) {
+    for (const char* args : {"", "--script s.txt"}) {
+      SCOPED_TRACE(std::string(env) + args);
+      const Result r = run("lab2siv", args, env);
+      EXPECT_EQ(r.code, 2) << r.err;
+      EXPECT_NE(r.err.find("lab2siv --headless --script FILE runs without one\n"), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find("Reinstalling"), std::string::npos) << r.err;
+      EXPECT_FALSE(fs::exists(dir_ / "Lab2Siv.Tps"));
+    }
+  }
+}
+#endif
 
 // Scripted runs, headless and on the Qt windows (offscreen: still no display).
 class ScriptedRun : public ProgramRun, public ::testing::WithParamInterface<l2stest::ScriptBackend> {
@@ -171,6 +196,39 @@ TEST_P(ScriptedRun, TheScriptFormatExampleRunsAsWritten) {
   EXPECT_NE(r.out.find("dump ?MAP:LABNAVN \"Fjordlab Miljøanalyse AS\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("dump ?LOC:MELDING_1 \"Ferdig!\""), std::string::npos) << r.out;
   EXPECT_NE(readFile(dir_ / "system" / "Siv2000.ini").find("Datasett=Demo"), std::string::npos);
+}
+
+// --work-dir, as the desktop entry starts the program: its files go to the directory asked for
+// ($LAB2SIV_WORK_DIR, else home), not where the caller stands; one that is missing is said.
+TEST_P(ScriptedRun, WorkDirStartsInTheDirectoryAskedFor) {
+  const fs::path work = dir_ / "work";
+  ASSERT_EQ(run("lab2siv-demo", "work").code, 0);
+  fs::create_directories(dir_ / "system");
+  fs::copy_file(work / "system" / "Siv2000.ini", dir_ / "system" / "Siv2000.ini");
+  // Where the caller stands, not in the directory asked for.
+  std::ofstream(dir_ / "s.txt") << "window \"Innstillinger\"\npress ?OK\nwindow P1$APPFRAME\n";
+  const std::string w = "'" + work.string() + "'";
+  for (const std::string& how : {"LAB2SIV_WORK_DIR=" + w + " --work-dir", "HOME=" + w + " LAB2SIV_WORK_DIR= --work-dir",
+                                 "LAB2SIV_WORK_DIR=/nowhere --work-dir=" + w}) {
+    SCOPED_TRACE(how);
+    const std::size_t option = how.find("--");
+    const Result r = run("lab2siv", how.substr(option) + " " + l2stest::scriptOption(GetParam()) + " s.txt",
+                         how.substr(0, option) + l2stest::scriptEnv(GetParam()));
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_TRUE(fs::exists(work / "Lab2Siv.Tps")) << r.out;
+    EXPECT_FALSE(fs::exists(dir_ / "Lab2Siv.Tps"));
+    EXPECT_FALSE(fs::exists(dir_ / "Datasett.tps"));
+    fs::remove(work / "Lab2Siv.Tps");
+  }
+
+  std::ofstream(dir_ / "halt.txt") << "answer \"Halt\" Ok\n";
+  const Result missing = run("lab2siv", "--work-dir=/nowhere/at/all " + l2stest::scriptOption(GetParam()) + " halt.txt",
+                             l2stest::scriptEnv(GetParam()));
+  EXPECT_EQ(missing.code, 2) << missing.out;
+  EXPECT_NE(missing.out.find("box \"Halt\" \"Kan ikke starte i arbeidskatalogen: cannot start in /nowhere/at/all"),
+            std::string::npos)
+      << missing.out;
+  EXPECT_NE(missing.err.find("lab2siv: cannot start in /nowhere/at/all"), std::string::npos) << missing.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ScriptedRun, ::testing::ValuesIn(l2stest::scriptBackends()), l2stest::backendName);
