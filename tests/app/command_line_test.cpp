@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -178,24 +179,50 @@ TEST_P(ScriptedRun, WithoutATranscriptFileItWritesToStdoutAndFailuresToStderr) {
   EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos) << missing.err;
 }
 
-// The example of docs/script-format.md, as written, in a fresh demo working directory.
-TEST_P(ScriptedRun, TheScriptFormatExampleRunsAsWritten) {
-  const std::string doc = readFile(LAB2SIV_FIXTURES "/../../docs/script-format.md");
-  const std::size_t example = doc.find("## Example");
-  ASSERT_NE(example, std::string::npos);
-  const std::size_t begin = doc.find("```\n", example);
-  ASSERT_NE(begin, std::string::npos);
-  const std::size_t end = doc.find("```", begin + 4);
-  ASSERT_NE(end, std::string::npos);
-  // The robot's wait limit first, so a loaded machine does not fail the example's first window.
-  std::ofstream(dir_ / "example.txt") << l2stest::waitLimitScriptLine() << doc.substr(begin + 4, end - begin - 4);
+// Every script example of docs/ (a block fenced as ```script), as written, each in a fresh demo
+// working directory: read from the documents, so they cannot drift apart.
+TEST_P(ScriptedRun, TheDocsScriptExamplesRunAsWritten) {
+  struct Example {
+    std::string where, script;
+  };
+  std::vector<Example> examples;
+  for (const auto& entry : fs::directory_iterator(LAB2SIV_FIXTURES "/../../docs")) {
+    if (entry.path().extension() != ".md") continue;
+    const std::string doc = readFile(entry.path());
+    for (std::size_t at = 0; (at = doc.find("```script\n", at)) != std::string::npos;) {
+      const std::size_t begin = at + 10;
+      const std::size_t end = doc.find("```", begin);
+      ASSERT_NE(end, std::string::npos) << entry.path();
+      const std::size_t line = std::size_t(std::count(doc.begin(), doc.begin() + long(at), '\n')) + 1;
+      examples.push_back({entry.path().filename().string() + ":" + std::to_string(line), doc.substr(begin, end - begin)});
+      at = end + 3;
+    }
+  }
+  // The extraction finds the one a reader meets first.
+  ASSERT_TRUE(std::any_of(examples.begin(), examples.end(), [](const Example& e) {
+    return e.where.rfind("script-format.md:", 0) == 0 && e.script.find("dump ?LOC:MELDING_1") != std::string::npos;
+  }));
 
-  ASSERT_EQ(run("lab2siv-demo", ".").code, 0);
-  const Result r = scripted("example.txt");
-  EXPECT_EQ(r.code, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("dump ?MAP:LABNAVN \"Fjordlab Miljøanalyse AS\""), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("dump ?LOC:MELDING_1 \"Ferdig!\""), std::string::npos) << r.out;
-  EXPECT_NE(readFile(dir_ / "system" / "Siv2000.ini").find("Datasett=Demo"), std::string::npos);
+  for (const Example& e : examples) {
+    SCOPED_TRACE(e.where);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    // The robot's wait limit first, so a loaded machine does not fail the example's first window.
+    std::ofstream(dir_ / "example.txt") << l2stest::waitLimitScriptLine() << e.script;
+    ASSERT_EQ(run("lab2siv-demo", ".").code, 0);
+    const Result r = scripted("example.txt");
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    if (e.script.find("dump ?LOC:MELDING_1") != std::string::npos) {
+      EXPECT_NE(r.out.find("dump ?LOC:MELDING_1 \"Ferdig!\""), std::string::npos) << r.out;
+    }
+    if (e.script.find("dump ?MAP:LABNAVN") != std::string::npos) {
+      EXPECT_NE(r.out.find("dump ?MAP:LABNAVN \"Fjordlab Miljøanalyse AS\""), std::string::npos) << r.out;
+    }
+    // "Avslutt" stores the settings.
+    if (e.script.find("menu \"Avslutt\"") != std::string::npos) {
+      EXPECT_NE(readFile(dir_ / "system" / "Siv2000.ini").find("Datasett=Demo"), std::string::npos);
+    }
+  }
 }
 
 // --work-dir, as the desktop entry starts the program: its files go to the directory asked for
