@@ -194,7 +194,8 @@ TEST_P(ScriptedRun, TheDocsScriptExamplesRunAsWritten) {
       const std::size_t end = doc.find("```", begin);
       ASSERT_NE(end, std::string::npos) << entry.path();
       const std::size_t line = std::size_t(std::count(doc.begin(), doc.begin() + long(at), '\n')) + 1;
-      examples.push_back({entry.path().filename().string() + ":" + std::to_string(line), doc.substr(begin, end - begin)});
+      examples.push_back(
+          {entry.path().filename().string() + ":" + std::to_string(line), doc.substr(begin, end - begin)});
       at = end + 3;
     }
   }

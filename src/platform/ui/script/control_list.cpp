@@ -54,7 +54,8 @@ std::vector<std::string> controlLines(const HWindow& w) {
   // Controls without an equate (most prompts) cannot be named by a script.
   for (const ControlDef& c : w.def.controls)
     if (!c.equate.empty()) out.push_back(line(c.equate, kindName(c.kind), c.text.empty() ? c.tip : c.text, c.parent));
-  for (const ControlDef& c : w.def.toolbar) out.push_back(line(c.equate, "toolbar", c.tip.empty() ? c.text : c.tip, ""));
+  for (const ControlDef& c : w.def.toolbar)
+    out.push_back(line(c.equate, "toolbar", c.tip.empty() ? c.text : c.tip, ""));
   menuLines(w.def.menu, "", out);
   return out;
 }

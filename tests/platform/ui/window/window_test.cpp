@@ -134,15 +134,15 @@ TEST_P(WindowBehaviourTest, DumpControlsListsWhatAScriptCanName) {
   });
   std::istringstream script("window \"Skjema\"\ndump controls\n");
   ASSERT_EQ(s.run(script), 0) << s.text();
-  EXPECT_THAT(s.transcript().lines(),
-              ElementsAre("open \"Skjema\" thread 1", "dump controls \"Skjema\"", "  ?NAVN:PROMPT prompt \"Navn:\"",
-                          "  ?NAVN entry", "  ?FAKTOR entry", "  ?AKTIV check \"Aktiv\"", "  ?TYPE option \"Prøvetype\"",
-                          "  ?TYPE:U radio \"Utslipp\" in ?TYPE", "  ?TYPE:S radio \"Slam\" in ?TYPE",
-                          "  ?OK button \"OK\"", "  ?CANCEL button \"Avbryt\"", "  ?ARK sheet",
-                          "  ?ARK:1 tab \"Første\" in ?ARK", "  ?VALG droplist \"Velg én\" in ?ARK:1",
-                          "  ?VERKTOY toolbar \"Lagre \\\"alt\\\"\"", "  - menu \"&Fil\"",
-                          "  ?SKRIV menu \"&Skriv ut\"", "  ?AVSLUTT menu \"&Avslutt\"", "close \"Skjema\" thread 1",
-                          "end 0"));
+  EXPECT_THAT(
+      s.transcript().lines(),
+      ElementsAre("open \"Skjema\" thread 1", "dump controls \"Skjema\"", "  ?NAVN:PROMPT prompt \"Navn:\"",
+                  "  ?NAVN entry", "  ?FAKTOR entry", "  ?AKTIV check \"Aktiv\"", "  ?TYPE option \"Prøvetype\"",
+                  "  ?TYPE:U radio \"Utslipp\" in ?TYPE", "  ?TYPE:S radio \"Slam\" in ?TYPE", "  ?OK button \"OK\"",
+                  "  ?CANCEL button \"Avbryt\"", "  ?ARK sheet", "  ?ARK:1 tab \"Første\" in ?ARK",
+                  "  ?VALG droplist \"Velg én\" in ?ARK:1", "  ?VERKTOY toolbar \"Lagre \\\"alt\\\"\"",
+                  "  - menu \"&Fil\"", "  ?SKRIV menu \"&Skriv ut\"", "  ?AVSLUTT menu \"&Avslutt\"",
+                  "close \"Skjema\" thread 1", "end 0"));
 }
 
 // Text a Windows-1252 field cannot hold stays in the control, not '?' in the variable, until
