@@ -60,6 +60,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       return out;
     } else if (a == "--headless") {
       headless = true;
+    } else if (a == "--work-dir" || a.rfind("--work-dir=", 0) == 0) {
+      out.workDirAsked = true;
+      if (a.size() > 10) out.workDir = a.substr(11);
     } else if (valued("--script", out.script) || valued("--transcript", out.transcript)) {
       if (!out.error.empty()) return fail(out.error);
     } else if (qtOption(a, qtValue)) {
@@ -81,16 +84,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 
 std::string versionText() { return std::string("lab2siv ") + lab2siv::kVersion + " (" + lab2siv::kVersionDate + ")\n"; }
 
-std::string usage() {
-  return R"(Usage: lab2siv [OPTION]...
+std::string usage(const std::string& docs) {
+  std::string text = R"(Usage: lab2siv [OPTION]...
 Imports laboratory results (dBase/FoxPro exports) into the wastewater-plant registry.
 
   --script FILE [--transcript FILE]
-                     the user played by the script FILE (verbs in docs/script-format.md)
+                     the user played by the script FILE (verbs in DOCS/script-format.md)
                      on the real windows, through Qt's own key, mouse and wheel events;
                      the transcript goes to FILE, else to stdout. Exit code 0 (or the
                      program's own), 2 when the script fails.
   --headless         with --script: the same run without windows (no display needed)
+  --work-dir[=DIR]   start in DIR, else in $LAB2SIV_WORK_DIR, else in the home directory
+                     (the desktop entry starts the program so)
   --help             print this text and exit
   --version          print the version and exit
   Qt's window options (-platform NAME, -display DISPLAY, -style NAME, ...) are passed on.
@@ -107,6 +112,7 @@ Where it keeps its files:
 
 Environment:
   LAB2SIV_SYSTEM_DIR   directory of Siv2000.ini
+  LAB2SIV_WORK_DIR     the working directory --work-dir (and so the desktop entry) starts in
   XDG_CONFIG_HOME      directory of Siv2000.ini when LAB2SIV_SYSTEM_DIR is not set
   LAB2SIV_DRIVE_ROOT   where names that begin with "\" resolve and a blank data directory's
                        files go (default $XDG_DATA_HOME/lab2siv, else ~/.local/share/lab2siv)
@@ -117,7 +123,13 @@ Environment:
 
 A demo working directory: lab2siv-demo DIR, then start lab2siv in DIR with
 LAB2SIV_SYSTEM_DIR=DIR/system.
+
+Documentation in DOCS: script-format.md (scripts and transcripts), demo.md (the
+demo working directory) and, installed, README.md (first steps, a dataset of your own;
+in the source tree it is the top folder's README.md).
 )";
+  for (std::size_t at; (at = text.find("DOCS")) != std::string::npos;) text.replace(at, 4, docs);
+  return text;
 }
 
 }  // namespace app

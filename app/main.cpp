@@ -6,9 +6,12 @@
 
 #include "command_line.h"
 #include "data/thread_state.h"
+#include "display.h"
 #include "import/window/register.h"
 #include "maintenance/register.h"
+#include "places.h"
 #include "platform/report/report.h"
+#include "platform/ui/api/dialogs.h"
 #include "platform/ui/api/procedure.h"
 #include "platform/ui/headless/session.h"
 #ifdef LAB2SIV_WITH_QT
@@ -21,15 +24,33 @@
 #include "shell/procedures.h"
 
 int main(int argc, char** argv) {
-  const app::CommandLine cmd = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  app::CommandLine cmd = app::parseCommandLine(args);
   switch (cmd.action) {
-    case app::CommandLine::Action::Help: std::cout << app::usage(); return 0;
+    case app::CommandLine::Action::Help: std::cout << app::usage(app::docsDir()); return 0;
     case app::CommandLine::Action::Version: std::cout << app::versionText(); return 0;
     case app::CommandLine::Action::Error:
       std::cerr << "lab2siv: " << cmd.error << "\nTry 'lab2siv --help'.\n";
       return 2;
     default: break;
   }
+#ifdef LAB2SIV_WITH_QT
+  if (!cmd.headless) {
+    if (const std::string missing = app::missingDisplay(args); !missing.empty()) {
+      std::cerr << missing;
+      return 2;
+    }
+    app::endOnMissingPlatform();
+  }
+#endif
+  // Started from the desktop entry, the program is somewhere the user did not choose; a working
+  // directory that cannot be entered is said in a box (a launcher has no terminal) and on stderr.
+  const std::string workDirError = app::enterWorkDir(cmd);
+  if (!workDirError.empty()) std::cerr << "lab2siv: " << workDirError << "\n";
+  const auto first = [workDirError] {
+    if (!workDirError.empty()) ui::halt("Kan ikke starte i arbeidskatalogen: " + workDirError, 2);
+    shell::Main();
+  };
   // The windows the frame starts by name.
   maintenance::registerProcedures();
   // The log viewer's Print goes through the report engine.
@@ -50,15 +71,15 @@ int main(int argc, char** argv) {
     if (!cmd.headless) {
       QApplication app(argc, argv);
       report::Painting painting(argc, argv);  // the reports paint in this application
-      return ui::qt::runScripted(cmd.script, cmd.transcript, [] { shell::Main(); });
+      return ui::qt::runScripted(cmd.script, cmd.transcript, first);
     }
 #endif
     // Reports paint also without windows: an offscreen Qt application on this main thread.
     report::Painting painting(argc, argv);
-    return ui::headless::runScripted(cmd.script, cmd.transcript, [] { shell::Main(); });
+    return ui::headless::runScripted(cmd.script, cmd.transcript, first);
   }
 #ifdef LAB2SIV_WITH_QT
-  return ui::qt::runProgram(argc, argv, [] { shell::Main(); });
+  return ui::qt::runProgram(argc, argv, first);
 #else
   std::cerr << "lab2siv: built without windows; run it with --headless --script FILE\n";
   return 2;

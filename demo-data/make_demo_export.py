@@ -11,6 +11,10 @@ import os
 
 import dbf
 
+# The "last update" date in every table's header: fixed, so that running the script again
+# writes the committed files byte for byte instead of today's date into them.
+LAST_UPDATE = datetime.date(2026, 12, 10)
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "lab")
 
@@ -187,6 +191,16 @@ def table(name, columns, dbf_type="fp"):
     return t
 
 
+def close(t, dbf_type="fp"):
+    """Closes the table and stamps LAST_UPDATE into its header (bytes 1-3: year, month, day;
+    python3-dbf counts the year from 1900 for dBase III and within the century for FoxPro)."""
+    t.close()
+    year = LAST_UPDATE.year - 1900 if dbf_type == "db3" else LAST_UPDATE.year % 100
+    with open(t.filename, "r+b") as f:
+        f.seek(1)
+        f.write(bytes([year, LAST_UPDATE.month, LAST_UPDATE.day]))
+
+
 def add(t, row):
     t.append({k.lower(): v for k, v in row.items()})
 
@@ -197,7 +211,7 @@ def main():
     for kind, code, short, text in CODES:
         add(t, {"T": kind, "KODE": code, "KORTTEKST": short, "TEKST": text, "SAKSBEH": "MHL",
                 "DATO": d(2025, 11, 3)})
-    t.close()
+    close(t)
 
     t = table("RNX51", RNX51)
     for rekv, navn, navn2, adresse, postnr, kommune, kontakt, epost in CUSTOMERS:
@@ -205,14 +219,14 @@ def main():
                 "POSTNR": postnr, "KOMMUNENR": kommune, "KONTAKT": kontakt, "EPOST": epost,
                 "SIVRA": "J" if rekv != "5001" else "N", "AKTIV": "J", "ANTSVAR": 1,
                 "STATUSDATO": d(2025, 12, 1)})
-    t.close()
+    close(t)
 
     t = table("RNX60", RNX60, dbf_type="db3")  # python3-dbf writes FoxPro only with a memo column
     for rekv, *_ in CUSTOMERS[:4]:
         for sted in ("01", "02", "09") if rekv == "2040" else ("01", "02"):
             text, material = PLACES[sted]
             add(t, {"REKV": rekv, "STED": sted, "TEKST": text, "MATERIALE": material})
-    t.close()
+    close(t, "db3")
 
     jr = table("RNXJR", RNXJR)
     samples = table("RNX20", RNX20)
@@ -237,8 +251,8 @@ def main():
                 row["AN%d" % i] = code
                 row["SV%d" % i] = value
             add(samples, row)
-    jr.close()
-    samples.close()
+    close(jr)
+    close(samples)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/ui/qt/qt_backend.h"
 #include "platform/ui/qt/qt_run.h"
@@ -36,7 +37,17 @@ inline bool enterDemo(int argc, char** argv, std::filesystem::path& out) {
   }
   const std::filesystem::path demo = std::filesystem::absolute(argv[1]);
   out = std::filesystem::absolute(argv[2]);
-  std::filesystem::create_directories(out);
+  std::error_code ec;
+  if (!std::filesystem::exists(demo / "Datasett.tps", ec)) {
+    std::fprintf(stderr, "%s: %s is no demo working directory; set one up first: lab2siv-demo %s\n", argv[0],
+                 demo.c_str(), argv[1]);
+    return false;
+  }
+  std::filesystem::create_directories(out, ec);
+  if (ec) {
+    std::fprintf(stderr, "%s: cannot make %s: %s\n", argv[0], out.c_str(), ec.message().c_str());
+    return false;
+  }
   std::filesystem::current_path(demo);
   ::setenv("LAB2SIV_SYSTEM_DIR", (demo / "system").c_str(), 1);
   return true;

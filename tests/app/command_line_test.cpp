@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,7 @@ TEST(CommandLine, ReadsTheOptions) {
     const char* script;
     const char* transcript;
     const char* error;
+    const char* workDir = nullptr;  // with --work-dir: the directory it names
   };
   const Case cases[] = {
       {{}, Action::Windows, "", "", ""},
@@ -45,6 +47,8 @@ TEST(CommandLine, ReadsTheOptions) {
       {{"--transcript", "b"}, Action::Error, "", "b", "--transcript goes with --script"},
       {{"-platform"}, Action::Error, "", "", "-platform needs a value"},
       {{"data"}, Action::Error, "", "", "unexpected argument data"},
+      {{"--work-dir"}, Action::Windows, "", "", "", ""},
+      {{"--work-dir=/srv/siv"}, Action::Windows, "", "", "", "/srv/siv"},
   };
   for (const Case& c : cases) {
     const app::CommandLine got = app::parseCommandLine(c.args);
@@ -53,6 +57,8 @@ TEST(CommandLine, ReadsTheOptions) {
     EXPECT_EQ(got.script, c.script);
     EXPECT_EQ(got.transcript, c.transcript);
     EXPECT_EQ(got.error, c.error);
+    EXPECT_EQ(got.workDirAsked, c.workDir != nullptr);
+    EXPECT_EQ(got.workDir, c.workDir ? c.workDir : "");
     EXPECT_EQ(got.headless, c.args.size() > 1 && c.args.front() == "--headless" && c.error[0] == '\0');
   }
 }
@@ -100,6 +106,9 @@ TEST_F(ProgramRun, HelpVersionAndUnknownOptionsNeedNoDisplay) {
   for (const char* part :
        {"--headless", "--script", "--version", "LAB2SIV_SYSTEM_DIR", "XDG_CONFIG_HOME", "Datasett.tps", "Siv2000.ini"})
     EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
+  // The documents it names are there (the build's are the source tree's docs/).
+  const std::string docs = fs::canonical(LAB2SIV_FIXTURES "/../../docs").string();
+  EXPECT_NE(help.out.find("(verbs in " + docs + "/script-format.md)"), std::string::npos) << help.out;
   // Unset, the drive root is the user's own folder, never the disk's root.
   EXPECT_NE(help.out.find("(default $XDG_DATA_HOME/lab2siv"), std::string::npos) << help.out;
 
@@ -120,6 +129,23 @@ TEST_F(ProgramRun, HelpVersionAndUnknownOptionsNeedNoDisplay) {
   EXPECT_NE(demoOption.err.find("unknown option --force"), std::string::npos) << demoOption.err;
   EXPECT_FALSE(fs::exists(dir_ / "--force"));
 }
+
+#ifdef LAB2SIV_TEST_QT
+// Without a display the windows cannot open: one line says what is missing, instead of Qt's
+// abort; --headless needs none.
+TEST_F(ProgramRun, WithoutADisplayItSaysSoAndEndsWith2) {
+  for (const char* env : {"", "DISPLAY=:12345 "}) {
+    for (const char* args : {"", "--script s.txt"}) {
+      SCOPED_TRACE(std::string(env) + args);
+      const Result r = run("lab2siv", args, env);
+      EXPECT_EQ(r.code, 2) << r.err;
+      EXPECT_NE(r.err.find("lab2siv --headless --script FILE runs without one\n"), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find("Reinstalling"), std::string::npos) << r.err;
+      EXPECT_FALSE(fs::exists(dir_ / "Lab2Siv.Tps"));
+    }
+  }
+}
+#endif
 
 // Scripted runs, headless and on the Qt windows (offscreen: still no display).
 class ScriptedRun : public ProgramRun, public ::testing::WithParamInterface<l2stest::ScriptBackend> {
@@ -153,24 +179,84 @@ TEST_P(ScriptedRun, WithoutATranscriptFileItWritesToStdoutAndFailuresToStderr) {
   EXPECT_NE(missing.err.find("cannot read the script"), std::string::npos) << missing.err;
 }
 
-// The example of docs/script-format.md, as written, in a fresh demo working directory.
-TEST_P(ScriptedRun, TheScriptFormatExampleRunsAsWritten) {
-  const std::string doc = readFile(LAB2SIV_FIXTURES "/../../docs/script-format.md");
-  const std::size_t example = doc.find("## Example");
-  ASSERT_NE(example, std::string::npos);
-  const std::size_t begin = doc.find("```\n", example);
-  ASSERT_NE(begin, std::string::npos);
-  const std::size_t end = doc.find("```", begin + 4);
-  ASSERT_NE(end, std::string::npos);
-  // The robot's wait limit first, so a loaded machine does not fail the example's first window.
-  std::ofstream(dir_ / "example.txt") << l2stest::waitLimitScriptLine() << doc.substr(begin + 4, end - begin - 4);
+// Every script example of docs/ (a block fenced as ```script), as written, each in a fresh demo
+// working directory: read from the documents, so they cannot drift apart.
+TEST_P(ScriptedRun, TheDocsScriptExamplesRunAsWritten) {
+  struct Example {
+    std::string where, script;
+  };
+  std::vector<Example> examples;
+  for (const auto& entry : fs::directory_iterator(LAB2SIV_FIXTURES "/../../docs")) {
+    if (entry.path().extension() != ".md") continue;
+    const std::string doc = readFile(entry.path());
+    for (std::size_t at = 0; (at = doc.find("```script\n", at)) != std::string::npos;) {
+      const std::size_t begin = at + 10;
+      const std::size_t end = doc.find("```", begin);
+      ASSERT_NE(end, std::string::npos) << entry.path();
+      const std::size_t line = std::size_t(std::count(doc.begin(), doc.begin() + long(at), '\n')) + 1;
+      examples.push_back(
+          {entry.path().filename().string() + ":" + std::to_string(line), doc.substr(begin, end - begin)});
+      at = end + 3;
+    }
+  }
+  // The extraction finds the one a reader meets first.
+  ASSERT_TRUE(std::any_of(examples.begin(), examples.end(), [](const Example& e) {
+    return e.where.rfind("script-format.md:", 0) == 0 && e.script.find("dump ?LOC:MELDING_1") != std::string::npos;
+  }));
 
-  ASSERT_EQ(run("lab2siv-demo", ".").code, 0);
-  const Result r = scripted("example.txt");
-  EXPECT_EQ(r.code, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("dump ?MAP:LABNAVN \"Fjordlab Miljøanalyse AS\""), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("dump ?LOC:MELDING_1 \"Ferdig!\""), std::string::npos) << r.out;
-  EXPECT_NE(readFile(dir_ / "system" / "Siv2000.ini").find("Datasett=Demo"), std::string::npos);
+  for (const Example& e : examples) {
+    SCOPED_TRACE(e.where);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    // The robot's wait limit first, so a loaded machine does not fail the example's first window.
+    std::ofstream(dir_ / "example.txt") << l2stest::waitLimitScriptLine() << e.script;
+    ASSERT_EQ(run("lab2siv-demo", ".").code, 0);
+    const Result r = scripted("example.txt");
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    if (e.script.find("dump ?LOC:MELDING_1") != std::string::npos) {
+      EXPECT_NE(r.out.find("dump ?LOC:MELDING_1 \"Ferdig!\""), std::string::npos) << r.out;
+    }
+    if (e.script.find("dump ?MAP:LABNAVN") != std::string::npos) {
+      EXPECT_NE(r.out.find("dump ?MAP:LABNAVN \"Fjordlab Miljøanalyse AS\""), std::string::npos) << r.out;
+    }
+    // "Avslutt" stores the settings.
+    if (e.script.find("menu \"Avslutt\"") != std::string::npos) {
+      EXPECT_NE(readFile(dir_ / "system" / "Siv2000.ini").find("Datasett=Demo"), std::string::npos);
+    }
+  }
+}
+
+// --work-dir, as the desktop entry starts the program: its files go to the directory asked for
+// ($LAB2SIV_WORK_DIR, else home), not where the caller stands; one that is missing is said.
+TEST_P(ScriptedRun, WorkDirStartsInTheDirectoryAskedFor) {
+  const fs::path work = dir_ / "work";
+  ASSERT_EQ(run("lab2siv-demo", "work").code, 0);
+  fs::create_directories(dir_ / "system");
+  fs::copy_file(work / "system" / "Siv2000.ini", dir_ / "system" / "Siv2000.ini");
+  // Where the caller stands, not in the directory asked for.
+  std::ofstream(dir_ / "s.txt") << "window \"Innstillinger\"\npress ?OK\nwindow P1$APPFRAME\n";
+  const std::string w = "'" + work.string() + "'";
+  for (const std::string& how : {"LAB2SIV_WORK_DIR=" + w + " --work-dir", "HOME=" + w + " LAB2SIV_WORK_DIR= --work-dir",
+                                 "LAB2SIV_WORK_DIR=/nowhere --work-dir=" + w}) {
+    SCOPED_TRACE(how);
+    const std::size_t option = how.find("--");
+    const Result r = run("lab2siv", how.substr(option) + " " + l2stest::scriptOption(GetParam()) + " s.txt",
+                         how.substr(0, option) + l2stest::scriptEnv(GetParam()));
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_TRUE(fs::exists(work / "Lab2Siv.Tps")) << r.out;
+    EXPECT_FALSE(fs::exists(dir_ / "Lab2Siv.Tps"));
+    EXPECT_FALSE(fs::exists(dir_ / "Datasett.tps"));
+    fs::remove(work / "Lab2Siv.Tps");
+  }
+
+  std::ofstream(dir_ / "halt.txt") << "answer \"Halt\" Ok\n";
+  const Result missing = run("lab2siv", "--work-dir=/nowhere/at/all " + l2stest::scriptOption(GetParam()) + " halt.txt",
+                             l2stest::scriptEnv(GetParam()));
+  EXPECT_EQ(missing.code, 2) << missing.out;
+  EXPECT_NE(missing.out.find("box \"Halt\" \"Kan ikke starte i arbeidskatalogen: cannot start in /nowhere/at/all"),
+            std::string::npos)
+      << missing.out;
+  EXPECT_NE(missing.err.find("lab2siv: cannot start in /nowhere/at/all"), std::string::npos) << missing.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ScriptedRun, ::testing::ValuesIn(l2stest::scriptBackends()), l2stest::backendName);

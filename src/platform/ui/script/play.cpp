@@ -95,6 +95,7 @@ bool runLine(Robot& r, const std::vector<std::string>& w) {
     return r.wheel(w[1], notches);
   }
   if (verb == "drag") return arity(2, 2) && r.drag(w[1], std::atoi(w[2].c_str()));
+  if (verb == "dump" && n == 1 && w[1] == "controls") return r.dumpControls();
   if (verb == "dump") return arity(0, 1) && r.dump(n == 0 ? std::string() : w[1]);
   if (verb == "wait-closed") return arity(1, 1) && r.waitClosed(w[1]);
   if (verb == "wait-end") return arity(0, 0) && r.waitEnd();

@@ -8,6 +8,7 @@
 
 #include "platform/ui/api/dialogs.h"
 #include "platform/ui/api/procedure.h"
+#include "platform/ui/script/control_list.h"
 #include "platform/ui/script/view.h"
 
 namespace ui::script {
@@ -481,6 +482,15 @@ bool Robot::dump(const std::string& equate) {
     }
   }
   for (std::string& l : lines) d_.transcript().add(std::move(l));
+  return true;
+}
+
+bool Robot::dumpControls() {
+  int id = 0;
+  HWindow w;
+  if (!waitIdle(false) || !targetControl("", id, false, &w)) return false;
+  d_.transcript().add("dump controls " + quote(w.title));
+  for (std::string& l : controlLines(w)) d_.transcript().add(std::move(l));
   return true;
 }
 

@@ -64,6 +64,8 @@ class Robot {
   bool drag(const std::string& equate, int position);
   // Writes the control's value (and state) into the transcript; "" dumps the window.
   bool dump(const std::string& equate);
+  // Writes the target's controls: equate, kind and caption (control_list.h).
+  bool dumpControls();
   bool waitClosed(const std::string& title);
   // Waits until every procedure has ended.
   bool waitEnd();

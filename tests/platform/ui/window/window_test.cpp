@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <sstream>
 
 #include "../control_def.h"
 #include "../spin_limits.h"
@@ -104,6 +105,44 @@ TEST_P(WindowBehaviourTest, EventsArriveInOrderAndVariablesFollowTheControls) {
                                        "Accepted ?FAKTOR", "  Ørst|1.500000|0|U", "Rejected ?FAKTOR", "Accepted ?AKTIV",
                                        "  Ørst|1.500000|1|U", "Accepted ?TYPE", "  Ørst|1.500000|1|S", "Accepted ?OK",
                                        "  Ørst|1.500000|1|S", "CloseWindow"));
+}
+
+// `dump controls` lists what a script can name, in window order, with each kind and where it
+// sits; prompts without an equate and menu separators are left out, a menu named by its text
+// only shows "-"; the same on both backends.
+TEST_P(WindowBehaviourTest, DumpControlsListsWhatAScriptCanName) {
+  WindowDef def = formDef();
+  def.controls.insert(def.controls.begin(), ctl(ControlKind::Prompt, "", "Uten navn:"));
+  def.controls.push_back(ctl(ControlKind::Sheet, "?ARK"));
+  def.controls.push_back(ctl(ControlKind::Tab, "?ARK:1", "Første"));
+  def.controls.push_back(ctl(ControlKind::DropList, "?VALG"));
+  def.controls.back().parent = "?ARK:1";
+  def.controls.back().tip = "Velg én";
+  def.controls[def.controls.size() - 2].parent = "?ARK";
+  def.toolbar = {ctl(ControlKind::Button, "?VERKTOY", "Lagre")};
+  def.toolbar[0].tip = "Lagre \"alt\"";
+  MenuItem fil{.text = "&Fil"};
+  fil.items = {MenuItem{.equate = "?SKRIV", .text = "&Skriv ut"}, MenuItem{.separator = true},
+               MenuItem{.equate = "?AVSLUTT", .text = "&Avslutt"}};
+  def.menu = {fil};
+  l2stest::BackendSession s(backend());
+  s.start([&] {
+    Window win(def);
+    win.open();
+    while (win.accept()) {
+    }
+  });
+  std::istringstream script("window \"Skjema\"\ndump controls\n");
+  ASSERT_EQ(s.run(script), 0) << s.text();
+  EXPECT_THAT(
+      s.transcript().lines(),
+      ElementsAre("open \"Skjema\" thread 1", "dump controls \"Skjema\"", "  ?NAVN:PROMPT prompt \"Navn:\"",
+                  "  ?NAVN entry", "  ?FAKTOR entry", "  ?AKTIV check \"Aktiv\"", "  ?TYPE option \"Prøvetype\"",
+                  "  ?TYPE:U radio \"Utslipp\" in ?TYPE", "  ?TYPE:S radio \"Slam\" in ?TYPE", "  ?OK button \"OK\"",
+                  "  ?CANCEL button \"Avbryt\"", "  ?ARK sheet", "  ?ARK:1 tab \"Første\" in ?ARK",
+                  "  ?VALG droplist \"Velg én\" in ?ARK:1", "  ?VERKTOY toolbar \"Lagre \\\"alt\\\"\"",
+                  "  - menu \"&Fil\"", "  ?SKRIV menu \"&Skriv ut\"", "  ?AVSLUTT menu \"&Avslutt\"",
+                  "close \"Skjema\" thread 1", "end 0"));
 }
 
 // Text a Windows-1252 field cannot hold stays in the control, not '?' in the variable, until

@@ -1,0 +1,25 @@
+# cmake --build BUILD --target uninstall: removes what the last `cmake --install BUILD` put in
+# place (BUILD/install_manifest.txt), then the folders of its own that are left empty.
+# Run: cmake -DMANIFEST=<build dir>/install_manifest.txt -P Uninstall.cmake
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "nothing to uninstall: ${MANIFEST} is missing (run cmake --install first)")
+endif()
+file(STRINGS "${MANIFEST}" files)
+foreach(f IN LISTS files)
+  if(EXISTS "${f}" OR IS_SYMLINK "${f}")
+    message(STATUS "Removing ${f}")
+    file(REMOVE "${f}")
+  endif()
+endforeach()
+# The program's own folders, when nothing else is in them.
+foreach(f IN LISTS files)
+  get_filename_component(dir "${f}" DIRECTORY)
+  while(dir MATCHES "/(lab2siv|demo-lab)$")
+    file(GLOB left "${dir}/*")
+    if(left)
+      break()
+    endif()
+    file(REMOVE_RECURSE "${dir}")
+    get_filename_component(dir "${dir}" DIRECTORY)
+  endwhile()
+endforeach()
