@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/sys/cwd.h"
+#include "process_state.h"
 #include "wait_limit.h"
 
 namespace {
@@ -136,14 +137,6 @@ TEST_F(Process, ACommandInheritsNoFileAndNotTheProgramsStdout) {
   ::close(held);
 }
 
-// A process's state letter from /proc ('Z' for a zombie), 0 when it no longer exists.
-char processState(const std::string& pid) {
-  std::ifstream stat("/proc/" + pid + "/stat");
-  std::string line;
-  if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) return 0;
-  return line[line.rfind(')') + 2];
-}
-
 // Stopping a command ends it and what it started, also what ignores being asked to end.
 TEST_F(Process, StoppingACommandEndsWhatItStarted) {
   for (const char* prelude : {"", "trap '' TERM; "}) {
@@ -154,9 +147,8 @@ TEST_F(Process, StoppingACommandEndsWhatItStarted) {
     sys::Command command(
         std::string(prelude) + "echo $$ > " + shellPid + "; sleep 60 & echo $! > " + childPid + "; wait", true);
     ASSERT_TRUE(command.started());
-    ASSERT_TRUE(waitForFile(childPid));
-    const std::string shell = read(shellPid).substr(0, read(shellPid).find('\n'));
-    const std::string child = read(childPid).substr(0, read(childPid).find('\n'));
+    ASSERT_TRUE(l2stest::pollUntil([&] { return !l2stest::firstLine(childPid).empty(); }));
+    const std::string shell = l2stest::firstLine(shellPid), child = l2stest::firstLine(childPid);
     EXPECT_FALSE(command.waitFor(std::chrono::milliseconds(50)));
     const auto began = std::chrono::steady_clock::now();
     command.stop(std::chrono::milliseconds(200));
@@ -164,11 +156,7 @@ TEST_F(Process, StoppingACommandEndsWhatItStarted) {
     EXPECT_TRUE(command.waitFor(std::chrono::milliseconds(0)));
     EXPECT_TRUE(command.ran()) << "it was started; its end is its own";
     for (const std::string& pid : {shell, child}) {
-      EXPECT_TRUE(l2stest::pollUntil([&] {
-        const char state = processState(pid);
-        return state == 0 || state == 'Z' || state == 'X';
-      })) << "process "
-          << pid << " still runs";
+      EXPECT_TRUE(l2stest::pollUntil([&] { return l2stest::processEnded(pid); })) << "process " << pid << " still runs";
     }
   }
 }
