@@ -2,12 +2,17 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <stop_token>
+#include <thread>
 
 #include "data/thread_state.h"
 #include "data/use_counters.h"
 #include "platform/sys/process.h"
+#include "platform/ui/api/def_builders.h"
 #include "platform/ui/api/message.h"
+#include "platform/ui/api/window.h"
 
 namespace shell {
 namespace {
@@ -30,7 +35,58 @@ std::string cannotStart(const std::string& program, bool throughInterpreter) {
   return "";
 }
 
+// A command that ends this soon is waited for without a window.
+constexpr std::chrono::milliseconds kQuietWait{500};
+// How long a stopped command has to end by itself before it is killed.
+constexpr std::chrono::milliseconds kStopGrace{1000};
+
+// Waits for the started command. One that has not ended after a moment gets a window saying
+// what the program waits for; its "Avbryt", its close box and the program's end stop the
+// command, and the caller goes on.
+void waitShowingIt(sys::Command& command, const std::string& shown) {
+  if (command.waitFor(kQuietWait)) return;
+  std::string text = shown;
+  ui::Window win(preImportWaitWindowDef());
+  win.bind("?KOMMANDO", text);
+  win.open();
+  // The window is told when the command ends; it is joined before the window can close, so it
+  // never posts to a closed one.
+  std::jthread watch([&](std::stop_token stop) {
+    while (!stop.stop_requested()) {
+      if (command.waitFor(std::chrono::milliseconds(50))) {
+        win.post(ui::EventKind::CloseWindow);
+        return;
+      }
+    }
+  });
+  const int stopButton = win.id("?AVBRYT");
+  while (auto ev = win.accept()) {
+    if (ev.kind == ui::EventKind::Accepted && ev.control == stopButton) win.post(ui::EventKind::CloseWindow);
+    if (ev.kind == ui::EventKind::CloseWindow) {
+      watch.request_stop();
+      if (watch.joinable()) watch.join();
+    }
+  }
+  if (!command.waitFor(std::chrono::milliseconds(0))) command.stop(kStopGrace);
+}
+
 }  // namespace
+
+ui::WindowDef preImportWaitWindowDef() {
+  using namespace ui::defs;
+  ui::WindowDef d =
+      window("PreImportWait", "Program før import", "LABX.ICO", "Innstillinger", ui::WindowKind::MdiChild);
+  // The whole command, wrapped over its lines: a long one is still seen to its end.
+  ui::ControlDef command = display("?KOMMANDO", "@s150");
+  command.width = 240;
+  command.height = 28;
+  d.controls = {
+      textLine("?VENTER", "Venter til programmet som kjøres før import er ferdig:"),
+      command,
+      button("?AVBRYT", "Avbryt", "Stopper programmet og går videre"),
+  };
+  return d;
+}
 
 std::string commandForProgram(std::string_view path) {
   if (path.find_first_of(" \t\"'\\$`&;|<>()*?[]#~!{}") == std::string_view::npos) return std::string(path);
@@ -79,8 +135,17 @@ void RunPreImportCommand() {
   if (cmd.line.empty()) return;
   // The import must not go on over stale tables without the user knowing.
   std::string why = cannotStart(commandProgram(stored), cmd.throughInterpreter);
-  if (why.empty() && !sys::runCommand(cmd.line, cmd.throughInterpreter, cmd.wait))
-    why = "Programmet finnes ikke eller kan ikke kjøres.";
+  if (why.empty()) {
+    bool ran = false;
+    if (cmd.wait) {
+      sys::Command running(cmd.line, cmd.throughInterpreter);
+      if (running.started()) waitShowingIt(running, stored);
+      ran = running.ran();
+    } else {
+      ran = sys::runCommand(cmd.line, cmd.throughInterpreter, false);
+    }
+    if (!ran) why = "Programmet finnes ikke eller kan ikke kjøres.";
+  }
   if (!why.empty())
     ui::message("Kan ikke kjøre programmet som kjøres før import:|" + stored + "|" + why, "Advarsel",
                 ui::Icon::Information);

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/api/window_def.h"
+
 namespace shell {
 
 // How a command would be started: the line, whether through the command interpreter
@@ -25,10 +27,16 @@ std::string commandForProgram(std::string_view path);
 // The program a command line names (its first word, quotes removed).
 std::string commandProgram(std::string_view command);
 
+// The window shown while the program waits for the command: the command as stored
+// (?KOMMANDO), and "Avbryt", which stops it.
+ui::WindowDef preImportWaitWindowDef();
+
 // Reads the settings record afresh on the calling thread (opening "Lab2Siv.Tps" through the
 // thread's counter when the thread has not) and starts its command; waits for it when the record
 // says so. A blank command starts nothing; a command that cannot start is said in a message box
-// ("Advarsel"), and the caller goes on.
+// ("Advarsel"), and the caller goes on. A waited command still running after a moment gets the
+// wait window; "Avbryt", its close box or the program's end stop the command (and what it
+// started), and the caller goes on.
 void RunPreImportCommand();
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "../maintenance/demo_program.h"
+#include "process_state.h"
 #include "scoped_umask.h"
 
 namespace fs = std::filesystem;
@@ -272,6 +274,68 @@ TEST_P(ProgramTest, AWheelOverTheImportWindowsDropListsChangesNothing) {
               transcript.substr(after, transcript.find('\n', after) - after));
   }
   EXPECT_NE(transcript.find("dump ?GLO:PRTYPE \"Rutinekontroll\""), std::string::npos) << transcript;
+}
+
+// The import window waits for its pre-import command, which never ends by itself: a window says
+// so, and leaving the program stops the command and all it started instead of hanging on it.
+TEST_P(ProgramTest, LeavingTheProgramStopsTheCommandTheImportWindowWaitsFor) {
+  ASSERT_EQ(demo_.makeDemo(), 0);
+  const auto began = std::chrono::steady_clock::now();
+  const auto [code, transcript] = runScript(
+      "window \"Innstillinger\"\n"
+      "type ?L_S:PREIMPRUN \"echo $$ > shell.pid; sleep 40 & echo $! > child.pid; wait\"\n"
+      "press ?OK\n"
+      "window P1$APPFRAME\n"
+      "menu \"&Import\"\n"
+      "window \"Program før import\"\n"
+      "dump ?KOMMANDO\n"
+      "window P1$APPFRAME\n"
+      "menu \"E&xit\"\n"
+      "wait-end\n");
+  EXPECT_EQ(code, 0) << transcript;
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30)) << transcript;
+  EXPECT_NE(transcript.find("dump ?KOMMANDO \"echo $$ > shell.pid; sleep 40 & echo $! > child.pid; wait\""),
+            std::string::npos)
+      << transcript;
+  EXPECT_NE(transcript.find("close \"Program før import\""), std::string::npos) << transcript;
+  for (const char* file : {"shell.pid", "child.pid"}) {
+    const std::string pid = l2stest::firstLine((dir_ / file).string());
+    ASSERT_FALSE(pid.empty()) << file;
+    EXPECT_TRUE(l2stest::pollUntil([&] { return l2stest::processEnded(pid); })) << file << " " << pid;
+  }
+}
+
+// The pre-import command runs beside a scripted run: it holds none of the run's files, and what
+// it prints goes to standard error, so it cannot add lines to a transcript on standard output.
+TEST_P(ProgramTest, ThePreImportCommandCannotWriteIntoTheTranscript) {
+  ASSERT_EQ(demo_.makeDemo(), 0);
+  std::ofstream(dir_ / "script.txt") << l2stest::waitLimitScriptLine()
+                                     << "window \"Innstillinger\"\n"
+                                        "type ?L_S:PREIMPRUN \"ls -l /proc/$$/fd > fds.txt; echo 'open \\\"Forged\\\" "
+                                        "thread 9'\"\n"
+                                        "press ?OK\n"
+                                        "window P1$APPFRAME\n"
+                                        "menu \"&Import\"\n"
+                                        "window \"Import\"\n"
+                                        "press ?CANCELBUTTON\n"
+                                        "window P1$APPFRAME\n"
+                                        "menu \"E&xit\"\n";
+  for (const bool toStdout : {true, false}) {
+    SCOPED_TRACE(toStdout ? "transcript on stdout" : "transcript in a file");
+    fs::remove(dir_ / "Lab2Siv.Tps");  // the settings window comes first again
+    fs::remove(dir_ / "out.txt");
+    const int code = demo_.run(l2stest::scriptEnv(GetParam()) + "'" + l2stest::DemoProgram::bin() + "lab2siv' " +
+                               l2stest::scriptOption(GetParam()) + " script.txt" +
+                               (toStdout ? "" : " --transcript out.txt") + " > stdout.txt 2> stderr.txt");
+    const std::string transcript = readFile(dir_ / (toStdout ? "stdout.txt" : "out.txt"));
+    EXPECT_EQ(code, 0) << transcript << readFile(dir_ / "stderr.txt");
+    EXPECT_TRUE(transcript.ends_with("\nend 0\n")) << transcript;
+    EXPECT_EQ(transcript.find("Forged"), std::string::npos) << transcript;
+    EXPECT_NE(readFile(dir_ / "stderr.txt").find("open \"Forged\" thread 9\n"), std::string::npos);
+    const std::string fds = readFile(dir_ / "fds.txt");
+    for (const char* file : {"script.txt", "out.txt", "stdout.txt"})
+      EXPECT_EQ(fds.find(file), std::string::npos) << file << " is open in the command:\n" << fds;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ProgramTest, ::testing::ValuesIn(l2stest::scriptBackends()), l2stest::backendName);

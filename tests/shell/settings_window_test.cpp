@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "data/thread_state.h"
 #include "data/use_counters.h"
 #include "platform/sys/process.h"
+#include "process_state.h"
 #include "shell/main.h"
 #include "shell/pre_import_command.h"
 #include "shell_fixture.h"
@@ -158,8 +160,8 @@ TEST_P(SettingsWindowTest, TheEditButtonFollowsTheCommand) {
   ::setenv("PATH", path.c_str(), 1);
   if (oldEditor) ::setenv("EDITOR", editor.c_str(), 1);
   ASSERT_TRUE(told) << failure();
-  EXPECT_EQ(
-      linesStarting("box \"Advarsel\" \"Fant ingen tekstredigerer som kan åpne fila:|hent med blank.sh|").size(), 1u)
+  EXPECT_EQ(linesStarting("box \"Advarsel\" \"Fant ingen tekstredigerer som kan åpne fila:|hent med blank.sh|").size(),
+            1u)
       << session().text();
   ASSERT_TRUE(robot().close()) << failure();
   leaveByExit();
@@ -333,6 +335,54 @@ TEST_P(PreImportCommandTest, ACommandThatCannotStartIsSaid) {
     newSession();
   }
   EXPECT_FALSE(fs::exists(work() / "marker"));
+}
+
+// A waited command that goes on past a moment: a window says what the program waits for. It
+// closes when the command ends; "Avbryt" stops the command and all it started. Either way
+// the caller goes on.
+TEST_P(PreImportCommandTest, AWaitedCommandShowsItsWindowUntilItEndsOrIsStopped) {
+  struct Case {
+    const char* command;
+    bool stop;
+  } const cases[] = {
+      {"i=0; while [ ! -e go ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done; touch marker", false},
+      {"echo $$ > shell; sleep 30 & echo $! > child; wait; touch marker", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    for (const char* f : {"go", "marker", "shell", "child"}) fs::remove(work() / f);
+    storeCommand(c.command, 1, 1);
+    std::atomic<bool> returned{false};
+    ASSERT_TRUE(session().start([&] {
+      data::SetFileNames();
+      shell::RunPreImportCommand();
+      returned = true;
+    }));
+    ASSERT_TRUE(robot().window("Program før import")) << failure();
+    ASSERT_TRUE(robot().dump("?KOMMANDO")) << failure();
+    EXPECT_FALSE(returned);
+    if (c.stop) {
+      ASSERT_TRUE(robot().press("?AVBRYT")) << failure();
+    } else {
+      std::ofstream(work() / "go").put('\n');
+    }
+    ASSERT_TRUE(robot().waitEnd()) << failure();
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(fs::exists(work() / "marker"), !c.stop);
+    const std::vector<std::string> said = lines();
+    EXPECT_NE(std::find(said.begin(), said.end(), "dump ?KOMMANDO " + ui::script::quote(c.command)), said.end())
+        << session().text();
+    EXPECT_TRUE(linesStarting("box ").empty()) << session().text();
+    if (c.stop) {
+      for (const char* f : {"shell", "child"}) {
+        const std::string pid = l2stest::firstLine((work() / f).string());
+        ASSERT_FALSE(pid.empty()) << f;
+        EXPECT_TRUE(l2stest::pollUntil([&] { return l2stest::processEnded(pid); })) << f << " " << pid;
+      }
+    }
+    session_.reset();
+    newSession();
+  }
 }
 
 TEST_P(PreImportCommandTest, WithoutASettingsRecordNothingStarts) {

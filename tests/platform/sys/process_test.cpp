@@ -1,17 +1,20 @@
 #include "platform/sys/process.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "platform/sys/cwd.h"
+#include "process_state.h"
 #include "wait_limit.h"
 
 namespace {
@@ -102,6 +105,60 @@ TEST_F(Process, ProgramThatCannotStartGivesFalse) {
   }
   // The shell starts, but it reports the command as not found.
   EXPECT_FALSE(sys::runCommand("lab2siv-no-such-program 2>/dev/null", true, true));
+}
+
+// A started command gets the standard descriptors only: no file the program holds (opened
+// without close-on-exec, as a stream opens it), standard input from /dev/null, and the
+// program's standard output (a scripted run's transcript) is not its to write.
+TEST_F(Process, ACommandInheritsNoFileAndNotTheProgramsStdout) {
+  const int held = ::open(path("held").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(held, 3);
+  for (bool wait : {true, false}) {
+    SCOPED_TRACE(wait ? "waited for" : "not waited for");
+    const std::string fds = path("fds"), in = path("stdin"), done = path("done");
+    fs::remove(done);
+    std::fflush(stdout);
+    const int savedStdout = ::dup(1);
+    const int ownStdout = ::open(path("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_EQ(::dup2(ownStdout, 1), 1);
+    const bool ran = sys::runCommand("ls -l /proc/$$/fd > " + fds + "; readlink /proc/$$/fd/0 > " + in +
+                                         "; echo 'open \"Forged\" thread 9'; touch " + done,
+                                     true, wait);
+    std::fflush(stdout);
+    ::dup2(savedStdout, 1);
+    ::close(savedStdout);
+    ::close(ownStdout);
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(waitForFile(done));
+    EXPECT_EQ(read(fds).find(path("held")), std::string::npos) << read(fds);
+    EXPECT_EQ(read(in), "/dev/null\n");
+    EXPECT_EQ(read(path("stdout")), "");
+  }
+  ::close(held);
+}
+
+// Stopping a command ends it and what it started, also what ignores being asked to end.
+TEST_F(Process, StoppingACommandEndsWhatItStarted) {
+  for (const char* prelude : {"", "trap '' TERM; "}) {
+    SCOPED_TRACE(prelude);
+    const std::string shellPid = path("shell"), childPid = path("child");
+    fs::remove(shellPid);
+    fs::remove(childPid);
+    sys::Command command(
+        std::string(prelude) + "echo $$ > " + shellPid + "; sleep 60 & echo $! > " + childPid + "; wait", true);
+    ASSERT_TRUE(command.started());
+    ASSERT_TRUE(l2stest::pollUntil([&] { return !l2stest::firstLine(childPid).empty(); }));
+    const std::string shell = l2stest::firstLine(shellPid), child = l2stest::firstLine(childPid);
+    EXPECT_FALSE(command.waitFor(std::chrono::milliseconds(50)));
+    const auto began = std::chrono::steady_clock::now();
+    command.stop(std::chrono::milliseconds(200));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30));
+    EXPECT_TRUE(command.waitFor(std::chrono::milliseconds(0)));
+    EXPECT_TRUE(command.ran()) << "it was started; its end is its own";
+    for (const std::string& pid : {shell, child}) {
+      EXPECT_TRUE(l2stest::pollUntil([&] { return l2stest::processEnded(pid); })) << "process " << pid << " still runs";
+    }
+  }
 }
 
 TEST(CommandLine, SplitsIntoWords) {

@@ -1,7 +1,7 @@
 #include "platform/ui/headless/session.h"
 
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "platform/ui/api/procedure.h"
 
@@ -9,6 +9,7 @@ namespace ui::headless {
 
 using script::endScript;
 using script::playScript;
+using script::readScript;
 using script::reportFailure;
 using script::Robot;
 
@@ -68,11 +69,12 @@ int runScripted(const std::string& scriptPath, const std::string& transcriptPath
     std::cerr << "lab2siv: cannot write the transcript " << quote(transcriptPath) << "\n";
     return kRunFailed;
   }
-  std::ifstream script(scriptPath);
-  if (!script) {
+  std::string text;
+  if (!readScript(scriptPath, text)) {
     session.robot().fail("cannot read the script " + quote(scriptPath));
     return reportFailure(session.transcript(), session.finish());
   }
+  std::istringstream script(text);
   session.start(std::move(start));
   return reportFailure(session.transcript(), runScript(session, script));
 }

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <atomic>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "platform/ui/api/procedure.h"
@@ -57,8 +57,10 @@ int runScripted(const std::string& scriptPath, const std::string& transcriptPath
     });
     QtDriver driver(run.backend(), transcript);
     ui::script::Robot robot(driver);
-    std::ifstream script(scriptPath);
-    if (!script)
+    std::string text;
+    const bool readable = ui::script::readScript(scriptPath, text);
+    std::istringstream script(text);
+    if (!readable)
       robot.fail("cannot read the script " + ui::script::quote(scriptPath));
     else if (!run.start(std::move(start)))
       robot.fail("the first procedure could not be started");

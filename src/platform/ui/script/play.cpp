@@ -1,7 +1,10 @@
 #include "platform/ui/script/play.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <iostream>
 
 #include "platform/ui/api/procedure.h"
@@ -9,6 +12,9 @@
 namespace ui::script {
 
 namespace {
+
+// The longest wait a script may ask for, in seconds: a day.
+constexpr double kLongestTimeout = 24 * 60 * 60;
 
 // Splits a line into words; "quoted text" with \" \\ \n escapes is one word.
 bool tokenize(const std::string& line, std::vector<std::string>& out, std::string& err) {
@@ -103,8 +109,11 @@ bool runLine(Robot& r, const std::vector<std::string>& w) {
   if (verb == "timeout") {
     if (!arity(1, 1)) return false;
     double s = 0;  // from_chars: a point whatever the process locale
-    std::from_chars(w[1].data(), w[1].data() + w[1].size(), s);
-    if (s <= 0) return r.fail("bad timeout " + w[1]);
+    const char* end = w[1].data() + w[1].size();
+    const auto [stop, ec] = std::from_chars(w[1].data(), end, s);
+    // Also refuses inf, nan and what would overflow the wait.
+    if (ec != std::errc() || stop != end || !(s > 0 && s <= kLongestTimeout))
+      return r.fail("bad timeout " + quote(w[1]));
     r.setTimeout(std::chrono::milliseconds(static_cast<long long>(s * 1000)));
     return true;
   }
@@ -147,6 +156,23 @@ void endScript(Robot& r) {
       r.waitEnd();
     }
   }
+}
+
+bool readScript(const std::string& path, std::string& text) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  text.clear();
+  char buf[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    text.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ok;
 }
 
 int reportFailure(const Transcript& transcript, int code) {

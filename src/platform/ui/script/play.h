@@ -2,6 +2,7 @@
 // Plays a script (format in docs/script-format.md) with the scripted user on either backend,
 // and ends the run as a user leaves.
 #include <istream>
+#include <string>
 
 #include "platform/ui/script/robot.h"
 #include "platform/ui/script/transcript.h"
@@ -12,6 +13,9 @@ namespace ui::script {
 // program hung). A run that ends normally gives 0, a halted program its halt code.
 inline constexpr int kRunFailed = 2;
 
+// The whole script file into `text`; false when it cannot be read. Read at once, so that no
+// command the program starts meanwhile finds it open.
+bool readScript(const std::string& path, std::string& text);
 // Plays script lines (format in docs/script-format.md) with `robot` until one fails or the
 // script ends; says in the transcript how many lines were left when the program ended first.
 void playScript(Robot& robot, Transcript& transcript, std::istream& script);

@@ -1,11 +1,92 @@
 #include "platform/ui/script/transcript.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace ui::script {
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at s[i], 0 when there is none.
+std::size_t utf8Length(std::string_view s, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char b = byte(i);
+  if (b < 0x80) return 1;
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3;
+    if (b == 0xE0) lo = 0xA0;
+    if (b == 0xED) hi = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4;
+    if (b == 0xF0) lo = 0x90;
+    if (b == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    const unsigned char c = byte(i + k);
+    if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return 0;
+  }
+  return n;
+}
+
+// Copies `s` with every control character (C0, DEL, C1) and every byte that is not UTF-8 as
+// \xNN, so that no text a line carries can act on a terminal; with `quoted` also '"', '\' and
+// line breaks escaped, for a text between double quotes.
+void appendEscaped(std::string& out, std::string_view s, bool quoted) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  const auto hex = [&](unsigned char b) {
+    out += "\\x";
+    out += kHex[b >> 4];
+    out += kHex[b & 0xF];
+  };
+  for (std::size_t i = 0; i < s.size();) {
+    const char c = s[i];
+    if (quoted && (c == '"' || c == '\\')) {
+      out += '\\';
+      out += c;
+      ++i;
+      continue;
+    }
+    if (quoted && c == '\n') {
+      out += "\\n";
+      ++i;
+      continue;
+    }
+    const std::size_t n = utf8Length(s, i);
+    const auto b = static_cast<unsigned char>(c);
+    const bool c1 = n == 2 && b == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0;
+    if (n == 0 || (n == 1 && (b < 0x20 || b == 0x7F)) || c1) {
+      // A stray byte alone, a C1 control as both its bytes.
+      const std::size_t len = n == 0 ? 1 : n;
+      for (std::size_t k = 0; k < len; ++k) hex(static_cast<unsigned char>(s[i + k]));
+      i += len;
+      continue;
+    }
+    out.append(s, i, n);
+    i += n;
+  }
+}
+
+}  // namespace
+
+Transcript::~Transcript() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
 bool Transcript::openFile(const std::string& path) {
   std::lock_guard lock(m_);
-  file_.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-  return static_cast<bool>(file_);
+  if (fd_ >= 0) ::close(fd_);
+  // Close-on-exec: a command the program starts must not write into the transcript.
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return fd_ >= 0;
 }
 
 void Transcript::mirrorTo(std::ostream& out) {
@@ -13,11 +94,21 @@ void Transcript::mirrorTo(std::ostream& out) {
   mirror_ = &out;
 }
 
-void Transcript::add(std::string line) {
+void Transcript::add(std::string raw) {
+  // A line may carry text from files and the command line (an error about a script word).
+  std::string line;
+  line.reserve(raw.size());
+  appendEscaped(line, raw, false);
   std::lock_guard lock(m_);
-  if (file_.is_open()) {
-    file_ << line << '\n';
-    file_.flush();
+  if (fd_ >= 0) {
+    // Written at once, so a crash keeps the lines.
+    const std::string out = line + '\n';
+    for (std::size_t done = 0; done < out.size();) {
+      const ssize_t n = ::write(fd_, out.data() + done, out.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
   } else if (mirror_) {
     *mirror_ << line << '\n';
     mirror_->flush();
@@ -42,16 +133,7 @@ std::string Transcript::text() const {
 
 std::string quote(std::string_view s) {
   std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else {
-      out += c;
-    }
-  }
+  appendEscaped(out, s, true);
   out += '"';
   return out;
 }

@@ -118,6 +118,43 @@ TEST(HeadlessScript, ScriptsThatWouldHangEndWithAnErrorLine) {
   }
 }
 
+// A timeout the robot cannot wait for is a bad line, not an endless or undefined wait.
+TEST(HeadlessScript, ATimeoutOutOfRangeIsABadLine) {
+  for (const char* bad : {"1e300", "inf", "nan", "-1", "0", "1e400", "5s", "86401"}) {
+    l2stest::Session s;
+    s.start(labForm);
+    std::istringstream in(std::string("timeout ") + bad + "\nwindow \"Skjema laboratorium\"\n");
+    EXPECT_EQ(headless::runScript(s, in), script::kRunFailed) << bad;
+    EXPECT_THAT(s.text(), HasSubstr(std::string("error: line 1: bad timeout \"") + bad + "\"\n")) << s.text();
+  }
+  l2stest::Session s;
+  s.start(labForm);
+  std::istringstream in("timeout 86400\ntimeout 0.5\nwindow \"Skjema laboratorium\"\nclose\n");
+  EXPECT_EQ(headless::runScript(s, in), 0) << s.text();
+}
+
+// Text from files (a plant's name, a title) or from the script reaches a terminal only as
+// \xNN where it holds control characters or bytes that are not UTF-8: an escape sequence in it
+// cannot retitle or repaint the terminal, in a transcript line or an error line.
+TEST(HeadlessScript, ControlCharactersReachTheTranscriptEscaped) {
+  l2stest::Session s;
+  s.start([] {
+    message(
+        "Renseanlegg \x1b]0;eid\x07 \"\\\tÅs\nny linje \x7f\xc2\x9b"
+        "2J \xff",
+        "Advarsel");
+    labForm();
+  });
+  std::istringstream in(
+      "answer \"Advarsel\" Ok\n"
+      "window \"Skjema laboratorium\"\n"
+      "hop\x1b[2J\n");
+  EXPECT_EQ(headless::runScript(s, in), script::kRunFailed);
+  EXPECT_THAT(s.text(), HasSubstr("box \"Advarsel\" \"Renseanlegg \\x1b]0;eid\\x07 \\\"\\\\\\x09Ås\\nny linje "
+                                  "\\x7f\\xc2\\x9b2J \\xff\" icon none buttons Ok answer Ok\n"));
+  EXPECT_THAT(s.text(), HasSubstr("error: line 3: unknown verb \"hop\\x1b[2J\"\n"));
+}
+
 TEST(HeadlessScript, AHaltedProgramEndsTheScriptWithItsCode) {
   l2stest::Session s;
   s.start([] {
