@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "data/lab/lab_records.h"
 #include "import/import_steps.h"
 #include "import/log_lines.h"
 #include "import/water_quantity.h"
@@ -14,9 +15,7 @@ void ImportSamples(ImportContext& ctx) {
   ctx.lab.startSamples(ctx.journal.JRNLNR);
   while (ctx.lab.nextSample(ctx.sample)) {
     if (ctx.sample.JRNLNR != ctx.journal.JRNLNR) break;
-    // Journal numbers restart each year: a row of another year belongs to another journal.
-    // An export without year codes leaves them blank; such a row belongs to its journal.
-    if (!ctx.sample.PAAR.blank() && ctx.sample.PAAR != ctx.journal.PAAR) continue;
+    if (!data::lab::ofJournalYear(ctx.sample.PAAR, ctx.journal.PAAR)) continue;
     const text::Date date = sampledDate ? ctx.sample.TATTDATO : ctx.journal.STARTDATO;
     if (date < 0) {
       ctx.problem(notADateLine(ctx.journalText(), sampledDate ? "Tattdato" : "Startdato"));
