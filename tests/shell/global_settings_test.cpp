@@ -89,6 +89,7 @@ TEST_F(GlobalSettingsTest, StoreWritesEveryKeyInTheFramesOrder) {
     g.PR_TAKINGSTED = "Innløp";
   });
   shell::storeGlobalSettings();
+  // Windows-1252, as the registry product reads its file.
   const std::vector<std::string> want = {"[Annet]",
                                          "behold=ja",
                                          "[PROVEX]",
@@ -103,7 +104,6 @@ TEST_F(GlobalSettingsTest, StoreWritesEveryKeyInTheFramesOrder) {
                                          "Importfile=Velg importfile",
                                          "Datasett=Demo",
                                          "PrType=Rutinekontroll",
-                                         // Windows-1252, as the registry product reads its file
                                          "Pr_metode=Mengdeprop.blandpr\xF8ve",
                                          "Pr_type_tungmetall=Blandpr\xF8ve",
                                          "Pr_type_naeringsstoff=Blandpr\xF8ve",
