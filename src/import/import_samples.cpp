@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "data/lab/lab_records.h"
 #include "import/import_steps.h"
 #include "import/log_lines.h"
 #include "import/water_quantity.h"
@@ -15,8 +16,7 @@ void ImportSamples(ImportContext& ctx) {
   while (ctx.lab.nextSample(ctx.sample)) {
     if (ctx.sample.JRNLNR != ctx.journal.JRNLNR) break;
     // Journal numbers restart each year: a row of another year belongs to another journal.
-    // An export without year codes leaves them blank; such a row belongs to its journal.
-    if (!ctx.sample.PAAR.blank() && ctx.sample.PAAR != ctx.journal.PAAR) continue;
+    if (!data::lab::ofJournalYear(ctx.sample.PAAR, ctx.journal.PAAR)) continue;
     // A value cut to fit would be stored as another: the sample is not read.
     if (const TooLong& t = ctx.sample.tooLong; !t.column.empty()) {
       ctx.problem(tooLongLine(ctx.journalText(), t.column, t.value, t.length, t.width));

@@ -105,14 +105,13 @@ void copyChangedSettings(const GlobalSettings& mine, const GlobalSettings& befor
 }
 
 void loadGlobalSettings() {
-  if (const std::string why = ini::readProblem(kSettingsFile); !why.empty())
-    ui::message("Kan ikke lese innstillingsfila: " + ini::resolve(kSettingsFile).string() + "|" + why +
+  const ini::Contents file = ini::read(kSettingsFile);
+  if (!file.problem().empty())
+    ui::message("Kan ikke lese innstillingsfila: " + ini::resolve(kSettingsFile).string() + "|" + file.problem() +
                     "|Innstillingene blir ikke lagret når programmet avsluttes.",
                 "Advarsel", ui::Icon::Information);
   GlobalSettings g = globals();
-  for (const SettingDef& s : kSettings) {
-    s.read(g, ini::getValue(kSettingsFile, kSettingsSection, s.key, s.def));
-  }
+  for (const SettingDef& s : kSettings) s.read(g, file.value(kSettingsSection, s.key, s.def));
   editGlobals([&g](GlobalSettings& cur) {
     g.DATASETT_NAVN = cur.DATASETT_NAVN;
     cur = g;
@@ -125,8 +124,7 @@ bool storeGlobalSettings(std::vector<ini::Entry> also) {
   std::vector<ini::Entry> entries;
   for (const SettingDef* s : kWriteOrder) entries.push_back({kSettingsSection, s->key, s->write(g)});
   for (auto& e : also) entries.push_back(std::move(e));
-  if (!ini::putValues(kSettingsFile, entries)) {
-    const std::string why = ini::readProblem(kSettingsFile);
+  if (std::string why; !ini::putValues(kSettingsFile, entries, &why)) {
     ui::message("Kan ikke lagre innstillingene i fila: " + ini::resolve(kSettingsFile).string() + "|" +
                     (why.empty() ? std::string("Fila kan ikke skrives.") : why),
                 "Advarsel", ui::Icon::Information);

@@ -89,6 +89,7 @@ TEST_F(GlobalSettingsTest, StoreWritesEveryKeyInTheFramesOrder) {
     g.PR_TAKINGSTED = "Innløp";
   });
   shell::storeGlobalSettings();
+  // Windows-1252, as the registry product reads its file.
   const std::vector<std::string> want = {"[Annet]",
                                          "behold=ja",
                                          "[PROVEX]",
@@ -103,10 +104,10 @@ TEST_F(GlobalSettingsTest, StoreWritesEveryKeyInTheFramesOrder) {
                                          "Importfile=Velg importfile",
                                          "Datasett=Demo",
                                          "PrType=Rutinekontroll",
-                                         "Pr_metode=Mengdeprop.blandprøve",
-                                         "Pr_type_tungmetall=Blandprøve",
-                                         "Pr_type_naeringsstoff=Blandprøve",
-                                         "Pr_takingsted=Innløp"};
+                                         "Pr_metode=Mengdeprop.blandpr\xF8ve",
+                                         "Pr_type_tungmetall=Blandpr\xF8ve",
+                                         "Pr_type_naeringsstoff=Blandpr\xF8ve",
+                                         "Pr_takingsted=Innl\xF8p"};
   std::vector<std::string> got;
   for (const std::string& l : iniLines()) {
     if (!l.empty()) got.push_back(l);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "data/thread_state.h"
@@ -71,28 +72,52 @@ TEST_P(MainFrameTest, FirstRunShowsTheSettingsWindowBeforeTheFrameAndOnlyOnce) {
   EXPECT_FALSE(has(lines(), "open \"Innstillinger\""));
 }
 
-// The shared settings file is there but cannot be read (here a named pipe, which not even an
-// administrator reads as a file): the user is told, and "Avslutt" does not replace it.
+// The shared settings file is there but cannot be read: a named pipe, which not even an
+// administrator reads as a file, or a file far beyond any real settings file (here blank lines,
+// which once took the program's memory line by line). The user is told, and "Avslutt" does not
+// replace it.
 TEST_P(MainFrameTest, AnUnreadableSettingsFileIsSaidAndNeverWritten) {
-  makeKnownInstallation();
-  fs::remove(iniPath());
-  ASSERT_EQ(::mkfifo(iniPath().c_str(), 0644), 0);
-  startProgram();
-  ASSERT_TRUE(answer("Advarsel", "Ok")) << failure();
-  ASSERT_TRUE(answer("Stop", "Ignore")) << failure();  // the dataset's name is in that file
-  ASSERT_TRUE(answer("Stop", "Ignore")) << failure();
-  ASSERT_TRUE(robot().window(kFrame)) << failure();
-  ASSERT_TRUE(robot().menu("Avslutt")) << failure();
-  ASSERT_TRUE(answer("Advarsel", "Ok")) << failure();
-  EXPECT_EQ(session().finish(), 0);
-  const auto boxes = linesStarting("box \"Advarsel\"");
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].substr(0, boxes[0].find("\" icon")),
-            "box \"Advarsel\" \"Kan ikke lese innstillingsfila: " + iniPath().string() +
-                "|Not a regular file|Innstillingene blir ikke lagret når programmet avsluttes.");
-  EXPECT_EQ(boxes[1].substr(0, boxes[1].find("\" icon")),
-            "box \"Advarsel\" \"Kan ikke lagre innstillingene i fila: " + iniPath().string() + "|Not a regular file");
-  EXPECT_TRUE(fs::is_fifo(iniPath()));
+  const std::string head = "[Datasett]\nDatasett_navn=Demo\n";
+  const std::uintmax_t huge = head.size() + (std::uintmax_t{6} << 20);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string why;
+    std::function<bool()> kept;
+  } const cases[] = {
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(iniPath().c_str(), 0644), 0); }, "Not a regular file",
+       [&] { return fs::is_fifo(iniPath()); }},
+      {"a file of six megabytes", [&] { writeIni(head + std::string(huge - head.size(), '\n')); },
+       "File too large (" + std::to_string(huge) + " bytes; a settings file is read up to 4194304)",
+       [&] { return fs::file_size(iniPath()) == huge; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    session_.reset();
+    freshWorkDirectory();
+    resetProgram();
+    newSession();
+    fs::remove(iniPath());  // the last case's pipe: writing it would wait for a reader
+    makeKnownInstallation();
+    fs::remove(iniPath());
+    c.make();
+    startProgram();
+    ASSERT_TRUE(answer("Advarsel", "Ok")) << failure();
+    ASSERT_TRUE(answer("Stop", "Ignore")) << failure();  // the dataset's name is in that file
+    ASSERT_TRUE(answer("Stop", "Ignore")) << failure();
+    ASSERT_TRUE(robot().window(kFrame)) << failure();
+    ASSERT_TRUE(robot().menu("Avslutt")) << failure();
+    ASSERT_TRUE(answer("Advarsel", "Ok")) << failure();
+    EXPECT_EQ(session().finish(), 0);
+    const auto boxes = linesStarting("box \"Advarsel\"");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].substr(0, boxes[0].find("\" icon")),
+              "box \"Advarsel\" \"Kan ikke lese innstillingsfila: " + iniPath().string() + "|" + c.why +
+                  "|Innstillingene blir ikke lagret når programmet avsluttes.");
+    EXPECT_EQ(boxes[1].substr(0, boxes[1].find("\" icon")),
+              "box \"Advarsel\" \"Kan ikke lagre innstillingene i fila: " + iniPath().string() + "|" + c.why);
+    EXPECT_TRUE(c.kept());
+  }
 }
 
 TEST_P(MainFrameTest, TitleNamesTheDataset) {

@@ -110,6 +110,33 @@ TEST_P(SettingsWindowTest, OkRefusesADatasetItCannotUseAndKeepsTheOneInUse) {
   EXPECT_NE(iniText().find("Datasett_navn=Demo\n"), std::string::npos) << iniText();
 }
 
+// The registry product wrote its settings file in plain ASCII and reads it as Windows-1252: a
+// dataset picked here is written so that the product finds it, and read back as picked.
+TEST_P(SettingsWindowTest, APickedDatasetIsWrittenAsTheRegistryReadsIt) {
+  makeKnownInstallation();
+  makeDatasetList({{"Bø", (root_ / "data2").string()}});
+  ASSERT_TRUE(session().start([] { shell::Main(); }));
+  ASSERT_TRUE(robot().window(kFrame)) << failure();
+  ASSERT_TRUE(robot().menu("&Innstillinger")) << failure();
+  ASSERT_TRUE(robot().window("Innstillinger")) << failure();
+  ASSERT_TRUE(robot().choose("?GLO:DATASETT_NAVN", "Bø")) << failure();
+  ASSERT_TRUE(robot().press("?OK")) << failure();
+  ASSERT_TRUE(robot().window("Brakel-Sivra Provex (Rnx-versjon) [Bø]")) << failure();
+  ASSERT_TRUE(robot().menu("Avslutt")) << failure();
+  EXPECT_EQ(session().finish(), 0);
+  const std::string ini = iniText();
+  EXPECT_NE(ini.find("\nDatasett_navn=B\xF8\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\nDatasett=B\xF8\n"), std::string::npos) << ini;
+
+  session_.reset();
+  resetProgram();
+  newSession();
+  ASSERT_TRUE(session().start([] { shell::Main(); }));
+  ASSERT_TRUE(robot().window("Brakel-Sivra Provex (Rnx-versjon) [Bø]")) << failure() << session().text();
+  ASSERT_TRUE(robot().menu("E&xit")) << failure();
+  EXPECT_EQ(session().finish(), 0);
+}
+
 TEST_P(SettingsWindowTest, TheCloseBoxStoresTheCommandButKeepsTheDataDirectory) {
   openSettings();
   ASSERT_TRUE(robot().choose("?GLO:DATASETT_NAVN", "Demo2")) << failure();

@@ -21,6 +21,13 @@ struct LabField {
   std::size_t size;  // bytes of a text member
 };
 
+// Journal numbers restart each year: a sample row of another year belongs to another journal.
+// An export without year codes leaves the sample's blank; such a row belongs to its journal.
+// The import and the import-file viewer both take a journal's samples by this.
+inline bool ofJournalYear(const Str<2>& sampleYear, const Str<2>& journalYear) {
+  return sampleYear.blank() || sampleYear == journalYear;
+}
+
 // RNX20 (R20:): one row per sample.
 struct R20Record {
   Str<2> PAAR;

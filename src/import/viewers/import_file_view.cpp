@@ -132,9 +132,7 @@ ImportRows readImportRows(bool placeBySted, const std::function<void()>& onOther
         onOtherJournal();
         break;
       }
-      // A journal number is counted per year: a sample of another year belongs to another
-      // journal, as the import reads it.
-      if (!(s.PAAR == journal.PAAR)) continue;
+      if (!data::lab::ofJournalYear(s.PAAR, journal.PAAR)) continue;
       t.RNX51.clear();
       t.RNX51.rec.REKV = journal.REKV;
       if (!t.RNX51.get(LabKey::KEY_RNX51).ok()) t.RNX51.clear();

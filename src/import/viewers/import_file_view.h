@@ -34,11 +34,11 @@ class ImportRows {
 };
 
 // The list's rows from the laboratory's tables, which the caller holds open: journals in
-// requisitioner order, each with its samples of the same year in (journal, place) order. Each
-// row holds the list's cells: journal, supplier, its name, material, place, its name, the two
-// dates (dd.mm.yy) and ten analysis code and result pairs. `placeBySted`: place names by the
-// sample's place code, else by its material. `onOtherJournal` is called each time a journal's
-// sample walk stops at a row of another journal.
+// requisitioner order, each with the samples the import takes for it (data::lab::ofJournalYear)
+// in (journal, place) order. Each row holds the list's cells: journal, supplier, its name,
+// material, place, its name, the two dates (dd.mm.yy) and ten analysis code and result pairs.
+// `placeBySted`: place names by the sample's place code, else by its material. `onOtherJournal` is called each time a
+// journal's sample walk stops at a row of another journal.
 ImportRows readImportRows(bool placeBySted, const std::function<void()>& onOtherJournal);
 
 }  // namespace import

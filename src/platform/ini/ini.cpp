@@ -9,10 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "platform/ini/ini_text.h"
@@ -29,6 +27,11 @@ struct ReadResult {
   std::string error;                 // why it could not be read; "" when missing or read
 };
 
+std::string tooLarge(std::uint64_t size) {
+  return "File too large (" + std::to_string(size) + " bytes; a settings file is read up to " +
+         std::to_string(kMaxFileSize) + ")";
+}
+
 ReadResult readAll(const fs::path& p) {
   // Non-blocking, so that a named pipe in its place does not hang the start.
   const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -38,7 +41,13 @@ ReadResult readAll(const fs::path& p) {
     ::close(fd);
     return {std::nullopt, "Not a regular file"};
   }
+  // Refused before a byte is read; a file that grows while it is read is stopped at the limit.
+  if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) {
+    ::close(fd);
+    return {std::nullopt, tooLarge(static_cast<std::uint64_t>(st.st_size))};
+  }
   std::string out;
+  out.reserve(static_cast<std::size_t>(st.st_size));
   char buf[8192];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -50,6 +59,10 @@ ReadResult readAll(const fs::path& p) {
       return {std::nullopt, why};
     }
     out.append(buf, static_cast<std::size_t>(n));
+    if (out.size() > kMaxFileSize) {
+      ::close(fd);
+      return {std::nullopt, tooLarge(out.size())};
+    }
   }
   ::close(fd);
   return {std::move(out), ""};
@@ -90,11 +103,15 @@ void syncDirectory(const fs::path& dir) {
   }
 }
 
-// Writes data to a temporary file beside target, syncs it and renames it over target.
-bool replaceFile(const fs::path& target, const std::string& data) {
+// Writes data to a temporary file beside target, syncs it and renames it over target; on failure
+// `why` says what failed.
+bool replaceFile(const fs::path& target, const std::string& data, std::string& why) {
   std::string tmpl = target.string() + ".XXXXXX";
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
   struct stat st {};
   // Keep the file's permissions; a new file gets the usual ones.
   const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : [] {
@@ -106,6 +123,7 @@ bool replaceFile(const fs::path& target, const std::string& data) {
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(tmpl.c_str(), target.c_str()) == 0;
   if (!ok) {
+    why = std::strerror(errno);
     ::unlink(tmpl.c_str());
     return false;
   }
@@ -115,20 +133,28 @@ bool replaceFile(const fs::path& target, const std::string& data) {
 
 // Holds an exclusive flock on "<file>.lock" for other processes writing the same file. The
 // holder removes the lock file as it lets go; a writer that was waiting on the removed file
-// then locks the one now at the path instead.
+// then locks the one now at the path instead. The lock file is never opened through a link:
+// one planted there would make this program create or lock the file it points to.
 class FileLock {
  public:
   explicit FileLock(const fs::path& target) : name_(target.string() + ".lock") {
     for (;;) {
-      fd_ = ::open(name_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-      if (fd_ < 0) return;
-      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      fd_ = ::open(name_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+      if (fd_ < 0) {
+        problem_ = name_ + ": " + (errno == ELOOP ? "a link stands where the lock file goes" : std::strerror(errno));
+        return;
       }
       struct stat mine {
       }, there{};
-      if (::fstat(fd_, &mine) == 0 && ::stat(name_.c_str(), &there) == 0 && mine.st_dev == there.st_dev &&
-          mine.st_ino == there.st_ino)
+      if (::fstat(fd_, &mine) != 0 || !S_ISREG(mine.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        problem_ = name_ + ": not a regular file";
         return;
+      }
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+      if (::lstat(name_.c_str(), &there) == 0 && mine.st_dev == there.st_dev && mine.st_ino == there.st_ino) return;
       ::close(fd_);
     }
   }
@@ -140,9 +166,12 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
   bool held() const { return fd_ >= 0; }
+  // Why it is not held.
+  const std::string& problem() const { return problem_; }
 
  private:
   std::string name_;
+  std::string problem_;
   int fd_ = -1;
 };
 
@@ -161,42 +190,67 @@ fs::path resolve(std::string_view file) {
   return dir / std::string(file);
 }
 
-std::string readProblem(std::string_view file) { return readAll(resolve(file)).error; }
+Contents read(std::string_view file) {
+  auto got = readAll(resolve(file));
+  Contents c;
+  c.problem_ = std::move(got.error);
+  if (got.bytes) c.lines_ = std::string(withoutBom(*got.bytes));
+  return c;
+}
 
-std::string getValue(std::string_view file, std::string_view section, std::string_view key, std::string_view def) {
-  const auto read = readAll(resolve(file));
-  if (!read.bytes) return std::string(def);
-  const auto value = findValue(withoutBom(*read.bytes), section, key);
+std::string Contents::value(std::string_view section, std::string_view key, std::string_view def) const {
+  const auto value = findValue(lines_, section, key);
   if (!value) return std::string(def);
   return cutToLength(*value, kMaxValueLength);
+}
+
+std::string readProblem(std::string_view file) { return read(file).problem(); }
+
+std::string getValue(std::string_view file, std::string_view section, std::string_view key, std::string_view def) {
+  return read(file).value(section, key, def);
 }
 
 bool putValue(std::string_view file, std::string_view section, std::string_view key, std::string_view value) {
   return putValues(file, {{std::string(section), std::string(key), std::string(value)}});
 }
 
-bool putValues(std::string_view file, const std::vector<Entry>& entries) {
-  for (const auto& e : entries)
-    if (!isValidName(e.section) || !isValidName(e.key) || e.key.find('=') != std::string::npos) return false;
-  fs::path target = resolve(file);
-  std::error_code ec;
-  // Write through a symbolic link rather than replacing it.
-  if (fs::is_symlink(target, ec)) {
-    const fs::path real = fs::canonical(target, ec);
-    if (!ec) target = real;
-  }
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+bool putValues(std::string_view file, const std::vector<Entry>& entries, std::string* why) {
+  std::string problem;
+  const bool written = [&] {
+    for (const auto& e : entries)
+      if (!isValidName(e.section) || !isValidName(e.key) || e.key.find('=') != std::string::npos) {
+        problem = "Not a section or key name: " + e.section + "/" + e.key;
+        return false;
+      }
+    fs::path target = resolve(file);
+    std::error_code ec;
+    // Write through a symbolic link rather than replacing it.
+    if (fs::is_symlink(target, ec)) {
+      const fs::path real = fs::canonical(target, ec);
+      if (!ec) target = real;
+    }
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
 
-  std::lock_guard<std::mutex> guard(gWriteMutex);
-  FileLock lock(target);
-  if (!lock.held()) return false;
-  const auto read = readAll(target);
-  if (!read.error.empty()) return false;
-  const std::string bytes = read.bytes.value_or("");
-  const std::string_view lines = withoutBom(bytes);
-  std::string content(lines);
-  for (const auto& e : entries) content = withValue(content, e.section, e.key, e.value);
-  return replaceFile(target, bytes.substr(0, bytes.size() - lines.size()) + content);
+    std::lock_guard<std::mutex> guard(gWriteMutex);
+    FileLock lock(target);
+    if (!lock.held()) {
+      problem = lock.problem();
+      return false;
+    }
+    const auto read = readAll(target);
+    if (!read.error.empty()) {
+      problem = read.error;
+      return false;
+    }
+    const std::string bytes = read.bytes.value_or("");
+    const Encoding encoding = encodingOf(bytes);
+    const std::string_view lines = withoutBom(bytes);
+    std::string content(lines);
+    for (const auto& e : entries) content = withValue(content, encoding, e.section, e.key, e.value);
+    return replaceFile(target, bytes.substr(0, bytes.size() - lines.size()) + content, problem);
+  }();
+  if (!written && why) *why = problem;
+  return written;
 }
 
 }  // namespace ini

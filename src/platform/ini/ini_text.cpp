@@ -1,6 +1,6 @@
 #include "platform/ini/ini_text.h"
 
-#include <vector>
+#include <algorithm>
 
 #include "platform/text/codepage.h"
 
@@ -71,28 +71,19 @@ std::string encoded(const std::string& utf8, bool cp1252File) {
   return bytes;
 }
 
-std::vector<std::string_view> splitLines(std::string_view content) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start <= content.size()) {
-    const std::size_t nl = content.find('\n', start);
-    if (nl == std::string_view::npos) {
-      lines.push_back(content.substr(start));
-      break;
-    }
-    lines.push_back(content.substr(start, nl - start));
-    start = nl + 1;
+// Calls f(line, begin, next) for each line of content, without its '\n': `begin` is where it
+// starts, `next` where the line after it starts (content.size() for a last line without '\n').
+// Content ending in '\n' has no line after it. f returns true to stop.
+template <typename F>
+void forEachLine(std::string_view content, F&& f) {
+  std::size_t begin = 0;
+  while (begin < content.size()) {
+    const std::size_t nl = content.find('\n', begin);
+    const std::size_t end = nl == std::string_view::npos ? content.size() : nl;
+    const std::size_t next = nl == std::string_view::npos ? content.size() : nl + 1;
+    if (f(content.substr(begin, end - begin), begin, next)) return;
+    begin = next;
   }
-  return lines;  // content ending in '\n' gives a last empty element
-}
-
-std::string joinLines(const std::vector<std::string>& lines) {
-  std::string joined;
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    if (k) joined += '\n';
-    joined += lines[k];
-  }
-  return joined;
 }
 
 std::string oneLine(std::string_view value) {
@@ -104,65 +95,80 @@ std::string oneLine(std::string_view value) {
 
 }  // namespace
 
+Encoding encodingOf(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return Encoding::Utf8;
+  const bool ascii =
+      std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return !ascii && text::isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Cp1252;
+}
+
 std::optional<std::string> findValue(std::string_view content, std::string_view section, std::string_view key) {
   bool inSection = false;
-  for (std::string_view raw : splitLines(content)) {
+  std::optional<std::string> found;
+  forEachLine(content, [&](std::string_view raw, std::size_t, std::size_t) {
     const Line l = classify(raw);
     if (l.kind == Kind::Section) {
       inSection = sameName(l, section);
     } else if (inSection && l.kind == Kind::Key && sameName(l, key)) {
-      return decoded(l, l.value);
+      found = decoded(l, l.value);
+      return true;
     }
-  }
-  return std::nullopt;
+    return false;
+  });
+  return found;
 }
 
-std::string withValue(std::string_view content, std::string_view section, std::string_view key,
+std::string withValue(std::string_view content, Encoding encoding, std::string_view section, std::string_view key,
                       std::string_view value) {
-  std::vector<std::string_view> lines = splitLines(content);
   const std::string v = oneLine(value);
-  const bool crlf = !lines.empty() && !lines.front().empty() && lines.front().back() == '\r';
-  const std::string eol = crlf ? "\r" : "";
-  const bool cp1252File = !text::isValidUtf8(content);
+  const bool cp1252File = encoding == Encoding::Cp1252;
+  const std::size_t firstEnd = content.find('\n');
+  const std::string_view first = content.substr(0, firstEnd == std::string_view::npos ? content.size() : firstEnd);
+  const std::string eol = first.ends_with('\r') ? "\r" : "";
 
-  std::vector<std::string> out(lines.begin(), lines.end());
-  std::optional<std::size_t> sectionEnd;  // index after the first matching section's last line
+  // Where the first matching section's last line that is not blank ends (its `next`).
+  std::optional<std::size_t> sectionEnd;
   bool inSection = false;
   bool inFirst = false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const Line l = classify(lines[i]);
+  std::optional<std::string> replaced;
+  forEachLine(content, [&](std::string_view raw, std::size_t begin, std::size_t next) {
+    const Line l = classify(raw);
     if (l.kind == Kind::Section) {
       inSection = sameName(l, section);
       inFirst = inSection && !sectionEnd;
-      if (inFirst) sectionEnd = i + 1;
-      continue;
+      if (inFirst) sectionEnd = next;
+      return false;
     }
-    if (!inSection) continue;
+    if (!inSection) return false;
     if (l.kind == Kind::Key && sameName(l, key)) {
-      const bool cr = !lines[i].empty() && lines[i].back() == '\r';
-      out[i] = encoded(decoded(l, lines[i].substr(0, l.valueStart)) + v, cp1252File) + (cr ? "\r" : "");
-      return joinLines(out);
+      const bool cr = raw.ends_with('\r');
+      const std::size_t end = begin + raw.size();
+      replaced = std::string(content.substr(0, begin)) +
+                 encoded(decoded(l, raw.substr(0, l.valueStart)) + v, cp1252File) + (cr ? "\r" : "") +
+                 std::string(content.substr(end));
+      return true;
     }
-    if (inFirst && l.kind != Kind::Blank) sectionEnd = i + 1;
-  }
+    if (inFirst && l.kind != Kind::Blank) sectionEnd = next;
+    return false;
+  });
+  if (replaced) return *replaced;
 
-  // A last line without its line break gets the file's as a line is added after it.
-  const bool addsAfterLast = !sectionEnd || *sectionEnd == out.size();
-  if (addsAfterLast && !content.empty() && content.back() != '\n' && !out.back().ends_with('\r')) out.back() += eol;
-  const std::string keyLine = encoded(std::string(key) + "=" + v, cp1252File) + eol;
-  if (sectionEnd) {
-    out.insert(out.begin() + static_cast<std::ptrdiff_t>(*sectionEnd), keyLine);
-  } else {
-    // A new section at the end, after one blank line.
-    if (!out.empty() && out.back().empty()) out.pop_back();
-    if (!out.empty() && !trim(out.back()).empty()) out.push_back(eol);
-    out.push_back(encoded("[" + std::string(section) + "]", cp1252File) + eol);
-    out.push_back(keyLine);
+  const std::string keyLine = encoded(std::string(key) + "=" + v, cp1252File) + eol + "\n";
+  // Added after the section's last line in the middle of the file: nothing else changes.
+  if (sectionEnd && *sectionEnd < content.size())
+    return std::string(content.substr(0, *sectionEnd)) + keyLine + std::string(content.substr(*sectionEnd));
+  // Added at the end: a last line without its line break gets the file's.
+  std::string out(content);
+  if (!out.empty() && !out.ends_with('\n')) out += (out.ends_with('\r') ? "" : eol) + "\n";
+  if (!sectionEnd) {
+    // A new section, after one blank line.
+    const std::string_view body = std::string_view(out).substr(0, out.empty() ? 0 : out.size() - 1);
+    const std::size_t lastStart = body.rfind('\n');
+    const std::string_view last = body.substr(lastStart == std::string_view::npos ? 0 : lastStart + 1);
+    if (!out.empty() && !trim(last).empty()) out += eol + "\n";
+    out += encoded("[" + std::string(section) + "]", cp1252File) + eol + "\n";
   }
-  std::string joined = joinLines(out);
-  // The added line was last: end the file with a line break.
-  if (addsAfterLast && !joined.ends_with('\n')) joined += '\n';
-  return joined;
+  return out + keyLine;
 }
 
 bool isValidName(std::string_view name) {

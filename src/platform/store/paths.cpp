@@ -1,8 +1,15 @@
 #include "platform/store/paths.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+
+#include "platform/store/upper1252.h"
 
 namespace store {
 
@@ -12,6 +19,33 @@ std::string g_root;
 bool g_rootSet = false;
 std::atomic<int> g_waitMs{1000};
 std::atomic<int> g_recoverWaitMs{10000};
+// Case pairs of Windows-1252 take as many UTF-8 bytes each, so equal sizes keep the trailing
+// blanks that the collation leaves out from counting as the same name.
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && compareUpper1252(a, b) == 0;
+}
+
+// `path`, or when nothing is there under that exact name, the entry of its folder whose name
+// differs only in letter case (the first in byte order, should there be several).
+std::string withNameOnDisk(std::string path) {
+  struct stat st {};
+  if (path.empty() || ::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return path;
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string_view base =
+      slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
+  if (base.empty() || base == "." || base == "..") return path;
+  const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(dir.c_str()), ::closedir);
+  if (!folder) return path;
+  std::string found;
+  while (const dirent* entry = ::readdir(folder.get())) {
+    const std::string_view name = entry->d_name;
+    if (sameNameIgnoringCase(name, base) && (found.empty() || name < found)) found = name;
+  }
+  if (found.empty()) return path;
+  return path.substr(0, slash == std::string::npos ? 0 : slash + 1) + found;
+}
+
 }  // namespace
 
 std::string driveRoot() {
@@ -35,9 +69,9 @@ std::string resolvePath(std::string_view name) {
   if (fromRoot) {
     std::string root = driveRoot();
     while (!root.empty() && root.back() == '/') root.pop_back();
-    return root + p;
+    return withNameOnDisk(root + p);
   }
-  return p;
+  return withNameOnDisk(std::move(p));
 }
 
 void setDefaultWaitMs(int ms) { g_waitMs = ms < 0 ? 0 : ms; }

@@ -2,7 +2,10 @@
 // How the program's file names become Linux paths. "\" is a separator like "/"; a name
 // that begins with "\" (a blank data directory in front of "\File.tps") is taken from the
 // drive root; a name beginning with "/" is absolute; a bare name is relative to the current
-// directory.
+// directory. A file is found whatever the letter case of its name: when nothing has the exact
+// name, an entry of the same folder whose name differs only in letter case (by the keys' rule)
+// is the file, as a Windows disk may hold "ANLEGG.TPS" for "Anlegg.tps", so no second file is
+// ever created beside it.
 #include <string>
 #include <string_view>
 

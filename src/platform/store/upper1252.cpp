@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/text/case1252.h"
+
 namespace store {
 
 namespace {
@@ -15,20 +17,6 @@ std::uint32_t nextCodePoint(std::string_view s, std::size_t& i) {
   for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + std::size_t(k)]) & 0x3Fu);
   i += std::size_t(len);
   return cp;
-}
-
-// Upper case by Windows-1252 rules, as a code point: a-z, the Latin-1 letters à..þ except ÷,
-// and the four letters of the 0x80 row.
-std::uint32_t upperCp(std::uint32_t cp) {
-  if (cp < 0x80) return (cp >= 'a' && cp <= 'z') ? cp - 32 : cp;
-  if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 32;
-  switch (cp) {
-    case 0x00FF: return 0x0178;  // ÿ
-    case 0x0161: return 0x0160;  // š
-    case 0x0153: return 0x0152;  // œ
-    case 0x017E: return 0x017D;  // ž
-    default: return cp;
-  }
 }
 
 std::string_view withoutTrailingBlanks(std::string_view s) {
@@ -47,13 +35,13 @@ int compareUpper1252(std::string_view a, std::string_view b) {
     const auto cb = static_cast<unsigned char>(b[j]);
     std::uint32_t x, y;
     if (ca < 0x80 && cb < 0x80) {  // the common case without decoding
-      x = (ca >= 'a' && ca <= 'z') ? ca - 32u : ca;
-      y = (cb >= 'a' && cb <= 'z') ? cb - 32u : cb;
+      x = text::upper1252(ca);
+      y = text::upper1252(cb);
       ++i;
       ++j;
     } else {
-      x = upperCp(nextCodePoint(a, i));
-      y = upperCp(nextCodePoint(b, j));
+      x = text::upper1252CodePoint(nextCodePoint(a, i));
+      y = text::upper1252CodePoint(nextCodePoint(b, j));
     }
     if (x != y) return x < y ? -1 : 1;
   }

@@ -1,16 +1,9 @@
 #include "platform/text/codepage.h"
 
-#include <array>
 #include <cstdint>
 
 namespace text {
 namespace {
-
-// Windows-1252 bytes 0x80..0x9F; 0 marks the unassigned ones.
-constexpr std::array<char32_t, 32> kHigh = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 void appendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -61,10 +54,8 @@ char32_t decodeUtf8(std::string_view s, std::size_t& i) {
 }
 
 char encode1252(char32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
-  for (std::size_t k = 0; k < kHigh.size(); ++k)
-    if (kHigh[k] != 0 && kHigh[k] == cp) return static_cast<char>(0x80 + k);
-  return '?';
+  const int b = cp1252Byte(cp);
+  return b < 0 ? '?' : static_cast<char>(b);
 }
 
 }  // namespace
@@ -92,26 +83,10 @@ std::string fromCp1252(std::string_view cp1252) {
   out.reserve(cp1252.size() + cp1252.size() / 4);
   for (char ch : cp1252) {
     const auto b = static_cast<unsigned char>(ch);
-    if (b < 0x80 || b >= 0xA0) {
-      appendUtf8(out, b);
-    } else {
-      const char32_t cp = kHigh[b - 0x80];
-      appendUtf8(out, cp ? cp : 0xFFFD);
-    }
+    const char32_t cp = cp1252CodePoint(b);
+    appendUtf8(out, cp == 0 && b != 0 ? 0xFFFD : cp);
   }
   return out;
-}
-
-unsigned char upper1252(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
-  switch (c) {
-    case 0x9A: return 0x8A;  // š
-    case 0x9C: return 0x8C;  // œ
-    case 0x9E: return 0x8E;  // ž
-    case 0xFF: return 0x9F;  // ÿ
-    default: return c;
-  }
 }
 
 std::string upper1252(std::string_view cp1252) {

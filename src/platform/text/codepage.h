@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/case1252.h"
+
 namespace text {
 
 // UTF-8 to Windows-1252; a character outside Windows-1252 (or a broken sequence) becomes '?'.
@@ -16,8 +18,7 @@ std::string outsideCp1252(std::string_view utf8);
 // Windows-1252 to UTF-8; the five unassigned bytes map to U+FFFD.
 std::string fromCp1252(std::string_view cp1252);
 
-// Upper case of one Windows-1252 byte: a-z and the Latin-1 letters (æ ø å é ...), š œ ž ÿ.
-unsigned char upper1252(unsigned char c);
+// Windows-1252 text upper-cased byte by byte (upper1252 of case1252.h).
 std::string upper1252(std::string_view cp1252);
 
 // True when the bytes are well-formed UTF-8.

@@ -122,6 +122,15 @@ TEST(ImportRows, ASampleBelongsToTheJournalOfItsOwnYear) {
             (std::vector<std::string>{"0123", "200", "02", "09.01.09"}));
 }
 
+// An export that leaves the samples' year codes blank: the import takes each sample under its
+// journal, so the viewer lists the same rows as for the export that has them.
+TEST(ImportRows, SamplesWithoutYearCodesAreListedAsTheImportTakesThem) {
+  const Rows withYears = readRows(kFixture, true);
+  const Rows without = readRows(copyOf(fs::path(LAB2SIV_FIXTURES) / "import" / "lab-without-year"), true);
+  ASSERT_FALSE(withYears.empty());
+  EXPECT_EQ(without, withYears);
+}
+
 class ImportFileViewTest : public l2stest::WindowHarness {
  protected:
   void openOn(const fs::path& dir, const char* stedKilde) {
@@ -155,6 +164,17 @@ TEST_F(ImportFileViewTest, ShowsTheDemoExportPageByPage) {
   close();
   EXPECT_TRUE(transcriptHas("close \"Se på importfile\""));
   EXPECT_EQ(data::thr().ThreadResponse, data::Response::None) << "the viewer's response belongs to its own thread";
+}
+
+TEST_F(ImportFileViewTest, ShowsSamplesWithoutYearCodes) {
+  const fs::path withoutYear = copyOf(fs::path(LAB2SIV_FIXTURES) / "import" / "lab-without-year");
+  const Rows all = readRows(kFixture, true);
+  openOn(withoutYear, "Sted");
+  ASSERT_TRUE(robot.window(kTitle));
+  const auto list = control(kTitle, "?LIST1");
+  ASSERT_FALSE(list.rows.empty());
+  EXPECT_EQ(list.rows[0].cells, all[0]);
+  close();
 }
 
 TEST_F(ImportFileViewTest, RefusedWhileAnImportHoldsTheTables) {

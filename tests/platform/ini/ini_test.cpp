@@ -131,10 +131,18 @@ TEST_F(IniFile, WritingKeepsOtherLinesByteForByteAndWritesInTheFilesEncoding) {
        "\xEF\xBB\xBF[PROVEX]\r\nLab=Bjørn\r\n",
        {{"PROVEX", "Pr_takingsted", "Innløp"}},
        "\xEF\xBB\xBF[PROVEX]\r\nLab=Bjørn\r\nPr_takingsted=Innløp\r\n"},
-      {"a plain ASCII file takes UTF-8",
+      {"a plain ASCII file takes Windows-1252, as the registry product that wrote it reads it",
        "[PROVEX]\nLab=K1\n",
+       {{"PROVEX", "Pr_takingsted", "Innløp"}, {"Datasett", "Datasett_navn", "Bø"}},
+       "[PROVEX]\nLab=K1\nPr_takingsted=Innl\xF8p\n\n[Datasett]\nDatasett_navn=B\xF8\n"},
+      {"a plain ASCII file that begins with a byte-order mark is UTF-8",
+       "\xEF\xBB\xBF[PROVEX]\nLab=K1\n",
        {{"PROVEX", "Pr_takingsted", "Innløp"}},
-       "[PROVEX]\nLab=K1\nPr_takingsted=Innløp\n"},
+       "\xEF\xBB\xBF[PROVEX]\nLab=K1\nPr_takingsted=Innløp\n"},
+      {"a UTF-8 file without a byte-order mark stays UTF-8",
+       "[Datasett]\nDatasett_navn=Første\n",
+       {{"Datasett", "Datasett_navn", "Bø"}},
+       "[Datasett]\nDatasett_navn=Bø\n"},
       {"a line Windows-1252 cannot give back as it was is UTF-8 alone",
        "[SIVRA]\r\nEier=Bj\xF8rn\r\n[PROVEX]\r\nN\xE6r=x\r\n",
        {{"PROVEX", "nær", "Čapek"}, {"PROVEX", "PrType", "Ã¸"}, {"Datasett", "Datasett_navn", "Første"}},
@@ -203,7 +211,8 @@ TEST_F(IniFile, WritingCreatesFileAndDirectory) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream ss;
   ss << in.rdbuf();
-  EXPECT_EQ(ss.str(), "[PROVEX]\nLab=ALS\n\n[Datasett]\nDatasett_navn=Første\n");
+  // A new file is written as the registry product reads it.
+  EXPECT_EQ(ss.str(), "[PROVEX]\nLab=ALS\n\n[Datasett]\nDatasett_navn=F\xF8rste\n");
   // No temporary file and no lock file is left beside it.
   std::vector<std::string> files;
   for (const auto& e : fs::directory_iterator(dir_ / "sub" / "dir")) files.push_back(e.path().filename());
@@ -250,6 +259,44 @@ TEST_F(IniFile, AFileThatCannotBeReadIsSaidAndNeverWritten) {
   }
   EXPECT_TRUE(fs::is_directory(dir_ / "dir.ini"));
   EXPECT_TRUE(fs::is_fifo(dir_ / "pipe.ini"));
+}
+
+// A settings file far beyond any real one is refused as unreadable, before it is read: neither
+// read nor replaced, whatever it holds.
+TEST_F(IniFile, AFileBeyondTheSizeLimitIsSaidAndNeverWritten) {
+  const std::string head = "[S]\nk=old\n";
+  write("huge.ini", head + std::string(ini::kMaxFileSize, '\n'));
+  const ini::Contents huge = ini::read("huge.ini");
+  EXPECT_EQ(huge.problem(), "File too large (" + std::to_string(head.size() + ini::kMaxFileSize) +
+                                " bytes; a settings file is read up to " + std::to_string(ini::kMaxFileSize) + ")");
+  EXPECT_EQ(huge.value("S", "k", "def"), "def");
+  std::string why;
+  EXPECT_FALSE(ini::putValues("huge.ini", {{"S", "k", "new"}}, &why));
+  EXPECT_EQ(why, huge.problem());
+  EXPECT_EQ(fs::file_size(dir_ / "huge.ini"), head.size() + ini::kMaxFileSize);
+
+  write("limit.ini", head + std::string(ini::kMaxFileSize - head.size(), '\n'));
+  EXPECT_EQ(ini::read("limit.ini").problem(), "");
+  EXPECT_EQ(ini::getValue("limit.ini", "S", "k", "def"), "old");
+}
+
+// The lock beside the file is never opened through a link planted where it goes: the write is
+// refused, saying why, and nothing is created or changed where the link points.
+TEST_F(IniFile, ALinkWhereTheLockGoesIsRefused) {
+  write("Siv2000.ini", "[S]\nk=old\n");
+  write("victim", "keep");
+  for (const char* target : {"victim", "created-through-the-link"}) {
+    SCOPED_TRACE(target);
+    fs::remove(dir_ / "Siv2000.ini.lock");
+    fs::create_symlink(dir_ / target, dir_ / "Siv2000.ini.lock");
+    std::string why;
+    EXPECT_FALSE(ini::putValues("Siv2000.ini", {{"S", "k", "new"}}, &why));
+    EXPECT_EQ(why, (dir_ / "Siv2000.ini.lock").string() + ": a link stands where the lock file goes");
+    EXPECT_EQ(read("Siv2000.ini"), "[S]\nk=old\n");
+  }
+  EXPECT_EQ(read("victim"), "keep");
+  EXPECT_FALSE(fs::exists(dir_ / "created-through-the-link"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "Siv2000.ini.lock"));
 }
 
 TEST_F(IniFile, AValueCannotAddLinesOrSections) {

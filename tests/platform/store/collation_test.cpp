@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/store/upper1252.h"
+#include "platform/text/codepage.h"
+#include "platform/text/str.h"
 
 namespace {
 
@@ -39,6 +41,21 @@ TEST(CollationTest, ComparesUpperCasedCodePoints) {
     EXPECT_EQ(store::compareUpper1252(c.a, c.b), c.want);
     EXPECT_EQ(store::compareUpper1252(c.b, c.a), -c.want);
   }
+}
+
+// The keys (UTF-8, through the collation) and the record buffers (Windows-1252, as the cascades
+// compare the fields that link records) take the same two characters as one letter, for every
+// pair of Windows-1252 characters, so a cascade finds exactly the records the key finds.
+TEST(CollationTest, KeysAndRecordBuffersAgreeOnLetterCase) {
+  const auto assigned = [](int c) { return text::cp1252CodePoint(static_cast<unsigned char>(c)) != 0; };
+  for (int a = 1; a < 256; ++a)
+    for (int b = 1; b < 256; ++b) {
+      if (!assigned(a) || !assigned(b)) continue;
+      const std::string x(1, static_cast<char>(a)), y(1, static_cast<char>(b));
+      const bool byKey = store::compareUpper1252(text::fromCp1252(x), text::fromCp1252(y)) == 0;
+      const bool byBuffer = text::compareBlankPaddedNoCase(x, y) == 0;
+      ASSERT_EQ(byKey, byBuffer) << a << " " << b;
+    }
 }
 
 }  // namespace
