@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+#include <utility>
+
 #include "data/cascade.h"
 #include "data/default_texts.h"
 #include "data/file_names.h"
@@ -95,39 +98,20 @@ void checkExportUnchanged(ImportContext& ctx) {
   ctx.writer.stop("Importfila ble endret under importen og må importeres på nytt: " + changed);
 }
 
-// The laboratory's tables, closed on every way out of the run.
-class HeldTables {
+// A step the run takes once on every way out: where the run asks for it, else when it returns
+// (the laboratory's tables closed, the window's progress ended).
+class OnEveryWayOut {
  public:
-  explicit HeldTables(LabSource& lab) : lab_(lab) {}
-  ~HeldTables() { close(); }
-  HeldTables(const HeldTables&) = delete;
-  HeldTables& operator=(const HeldTables&) = delete;
-  void close() {
-    if (!closed_) lab_.close();
-    closed_ = true;
+  explicit OnEveryWayOut(std::function<void()> step) : step_(std::move(step)) {}
+  ~OnEveryWayOut() { now(); }
+  OnEveryWayOut(const OnEveryWayOut&) = delete;
+  OnEveryWayOut& operator=(const OnEveryWayOut&) = delete;
+  void now() {
+    if (step_) std::exchange(step_, nullptr)();
   }
 
  private:
-  LabSource& lab_;
-  bool closed_ = false;
-};
-
-// The window's run, ended once on every way out: before the closing lines and boxes where the
-// run says so, else when it returns.
-class RunningProgress {
- public:
-  explicit RunningProgress(ImportProgress& p) : p_(p) {}
-  ~RunningProgress() { end(); }
-  RunningProgress(const RunningProgress&) = delete;
-  RunningProgress& operator=(const RunningProgress&) = delete;
-  void end() {
-    if (!ended_) p_.runEnded();
-    ended_ = true;
-  }
-
- private:
-  ImportProgress& p_;
-  bool ended_ = false;
+  std::function<void()> step_;
 };
 
 }  // namespace
@@ -136,18 +120,18 @@ void RunImport(const ImportChoices& choices, ImportRunState& state, ImportProgre
   data::ThreadState& thr = data::thr();
   LogFile log;
   ImportContext ctx(choices, state, progress, log, lab, thr);
-  RunningProgress running(progress);
-  HeldTables tables(lab);
+  OnEveryWayOut running([&progress] { progress.runEnded(); });
+  OnEveryWayOut tables([&lab] { lab.close(); });
 
   if (!lab.open()) {
-    running.end();
+    running.now();
     ui::message(data::kLabTablesOpenFailed);
     return;
   }
 
   const std::string logPath = store::resolvePath(data::fileName(data::FileId::ImportLog));
   if (!openLog(ctx, logPath)) {
-    running.end();
+    running.now();
     ctx.line(1, "");
     ctx.redraw();
     logFailed(logPath, "Kan ikke åpne logg-fila:", log.error() + "|Importen er ikke startet!");
@@ -157,7 +141,7 @@ void RunImport(const ImportChoices& choices, ImportRunState& state, ImportProgre
   ctx.line(1, "");
   thr.MapLab.rec.LAB = thr.LAB;
   if (thr.MapLab.get(data::MapLab::MAPLABKEY) != 0) {
-    running.end();
+    running.now();
     ui::message("Feil på fil for kobling lab/anl: " + std::string(text::trimRight(thr.MapLab.name())) + "|" +
                     thr.MapLab.errorText(),
                 "Advarsel", ui::Icon::Information);
@@ -200,7 +184,7 @@ void RunImport(const ImportChoices& choices, ImportRunState& state, ImportProgre
   ctx.writer.finish();
 
   const bool stopped = ctx.stopped();
-  running.end();
+  running.now();
   progress.beep();
   ctx.line(1, stopped ? "Importen er stoppet!" : "Ferdig!");
   ctx.line(2, dischargeTotalLine(state.UtslippskontrollCount));
@@ -229,7 +213,7 @@ void RunImport(const ImportChoices& choices, ImportRunState& state, ImportProgre
   }
 
   log.close();
-  tables.close();  // the log viewer shows the log, not the tables
+  tables.now();  // the log viewer shows the log, not the tables
   if (state.ProblemLogged == 1) progress.viewLog();
 }
 
