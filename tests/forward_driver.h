@@ -20,6 +20,7 @@ class ForwardDriver : public ui::script::Driver {
   bool shown() override { return d_->shown(); }
   std::string activate(int w) override { return d_->activate(w); }
   std::string type(int w, int c, const std::string& t) override { return d_->type(w, c, t); }
+  std::string edit(int w, int c, const std::string& t) override { return d_->edit(w, c, t); }
   std::string check(int w, int c, bool on) override { return d_->check(w, c, on); }
   std::string chooseChild(int w, int g, int c, int n) override { return d_->chooseChild(w, g, c, n); }
   std::string chooseRow(int w, int c, int r) override { return d_->chooseRow(w, c, r); }

@@ -365,9 +365,9 @@ TEST_P(MapFormsTest, AFactorThePictureCannotShowIsRefusedWithAMessage) {
   const struct {
     const char* typed;
     const std::string& why;
-  } typed[] = {{"123456789", limits}, {"1e308", limits},       {"1e309", limits},  {"inf", limits},
-               {"nan", limits},       {"1000", limits},        {"-100", limits},   {"999,9996", limits},
-               {"12,3456", decimals}, {"0,0005", decimals},    {"5e-4", decimals}};
+  } typed[] = {{"123456789", limits}, {"1e308", limits},    {"1e309", limits}, {"inf", limits},
+               {"nan", limits},       {"1000", limits},     {"-100", limits},  {"999,9996", limits},
+               {"12,3456", decimals}, {"0,0005", decimals}, {"5e-4", decimals}};
   for (const auto& c : typed) {
     SCOPED_TRACE(c.typed);
     ASSERT_TRUE(robot.type("?M_P:FAKTOR", c.typed));
@@ -421,6 +421,41 @@ TEST_P(MapFormsTest, AFactorThePictureCannotShowIsRefusedWithAMessage) {
     EXPECT_EQ(stored(FileId::MapParam, "SELECT PARAMSIV, FAKTOR FROM MapParam"),
               (testing_util::Rows{{"TOT-P", "999.999"}}));
   }
+}
+
+// A factor typed and not left when OK is clicked goes through the entry first: refused, the
+// form stays with nothing stored. Left typed when the form is closed, it counts as a change.
+TEST_P(MapFormsTest, AFactorStillBeingTypedIsCheckedAtOkAndCountsAsAChange) {
+  newParam("KL", "U");
+  ASSERT_TRUE(robot.type("?M_P:PARAMLAB", "TP"));
+  ASSERT_TRUE(robot.edit("?M_P:FAKTOR", "12,3456"));
+  ASSERT_TRUE(robot.press("?OK"));
+  ASSERT_TRUE(robot.answer("Advarsel", "Ok"));
+  ASSERT_TRUE(robot.window(kParam)) << "the click did not go on to store the mapping";
+  EXPECT_EQ(focus(kParam), "?M_P:FAKTOR");
+  EXPECT_EQ(stored(FileId::MapParam, "SELECT COUNT(*) FROM MapParam"), (testing_util::Rows{{"0"}}));
+
+  ASSERT_TRUE(robot.edit("?M_P:FAKTOR", "0,5"));
+  ASSERT_TRUE(robot.key("", "Esc"));
+  ASSERT_TRUE(robot.answer("Update Cancelled", "Yes"));
+  ASSERT_TRUE(finish());
+  EXPECT_EQ(stored(FileId::MapParam, "SELECT PARAMLAB, FAKTOR FROM MapParam"), (testing_util::Rows{{"TP", "0.5"}}));
+
+  // In change mode the close box asks too; No keeps the stored factor.
+  call(maintenance::ParamForm, 2, "KL", "U", [](data::ThreadState& t) {
+    t.MapParam.clear();
+    t.MapParam.rec.LAB = "KL";
+    t.MapParam.rec.PRTYPE = "U";
+    t.MapParam.rec.PARAMLAB = "TP";
+    ASSERT_EQ(t.MapParam.get(data::MapParam::MAPPARAMKEY), 0);
+  });
+  ASSERT_TRUE(robot.window(kParam));
+  ASSERT_TRUE(robot.edit("?M_P:FAKTOR", "2"));
+  ASSERT_TRUE(robot.close());
+  ASSERT_TRUE(robot.answer("Update Cancelled", "No"));
+  ASSERT_TRUE(finish());
+  EXPECT_EQ(response, data::Response::Cancelled);
+  EXPECT_EQ(stored(FileId::MapParam, "SELECT FAKTOR FROM MapParam"), (testing_util::Rows{{"0.5"}}));
 }
 
 // Codes typed into the look-up combos are stored in Windows-1252 too.

@@ -147,6 +147,30 @@ TEST_F(AboutWindowTest, AnUnknownPostalCodeIsChosenFromTheList) {
   EXPECT_EQ(dumped("?P_A:POSTSTED"), "dump ?P_A:POSTSTED \"\"");
 }
 
+// OK clicked while the postal code is still being typed: the code is checked first, and when
+// the postal list is cancelled the focus is back in the code and the click stores nothing.
+class AboutPostalCodeTest : public AboutWindowTest {};
+
+TEST_P(AboutPostalCodeTest, OkClickedFromAnUnknownCodeStoresNothingWhenTheListIsCancelled) {
+  shell::setProcedure("PostadresserBrowse", [] { data::thr().ThreadResponse = data::Response::Cancelled; });
+  openAbout();
+  ASSERT_TRUE(robot().edit("?L_U:POSTNR", "1234")) << failure();
+  ASSERT_TRUE(robot().press("?OKBUTTON")) << failure();
+  ASSERT_TRUE(robot().window("Om programmet")) << failure();
+  EXPECT_EQ(focus("Om programmet"), "?L_U:POSTNR");
+  EXPECT_EQ(dumped("?L_U:POSTNR"), "dump ?L_U:POSTNR \"1234\"");
+  ASSERT_TRUE(robot().press("?CANCELBUTTON")) << failure();
+  ASSERT_TRUE(robot().waitClosed("Om programmet")) << failure();
+  data::Labuser u;
+  u.setName((work() / "Labuser.tps").string());
+  ASSERT_EQ(u.open(), 0);
+  EXPECT_EQ(u.records(), 0) << "nothing stored";
+  u.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AboutPostalCodeTest, ::testing::ValuesIn(l2stest::windowBackends()),
+                         l2stest::backendName);
+
 TEST_F(AboutWindowTest, LinkLinesLightUpAndOpenTheirTarget) {
   // The desktop's handler is a stand-in that notes what it was asked to open. The note
   // appears whole (written aside, then renamed): the wait below sees it only once written.

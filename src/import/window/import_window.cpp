@@ -131,7 +131,6 @@ class ImportWindowProc : public ImportProgress {
 
   // The event loop's handlers: one per control the user can accept.
   bool is(int control, const char* equate) const;
-  bool isDate(int control) const;
   text::Str<6>& supplierField(int control);
   void onControlEvent(const ui::Event& ev);
   void onAccepted(int control);
@@ -141,8 +140,6 @@ class ImportWindowProc : public ImportProgress {
   void onSupplier(int control);
   void onSupplierLookup(int control);
   void onSwitch(int control);
-  void onSampleType(int control);
-  void onSamplingPlace(int control);
   void onStart(int control);
   void onLogFileButton(int control);
   void onImportFileViewButton(int control);
@@ -162,7 +159,6 @@ class ImportWindowProc : public ImportProgress {
   text::Str<30> lev1_, lev2_;
   ImportRunState state_{};
   std::vector<std::string> types_, places_;
-  bool badDate_ = false;  // the last text typed into a date entry was not a date
   text::Str<4> labFound_;  // the laboratory code last found in MapLab
 };
 
@@ -175,14 +171,15 @@ void ImportWindowProc::bindControls() {
   win_.bind("?LOC:LEVERAND1", lev1_);
   win_.bind("?GLO:LEVERAND2", g.LEVERAND2);
   win_.bind("?LOC:LEVERAND2", lev2_);
-  // Text that is not a date keeps the date it had: read as 0 it would open the range silently.
+  // Text that is not a date is refused and stays for the user to correct; the date keeps its
+  // value (read as 0 it would open the range silently).
   const auto date = [this](const char* equate, std::int32_t& v) {
-    win_.bindText(
+    win_.bindChecked(
         equate, [&v] { return text::formatDate(v); },
-        [this, &v](const std::string& typed) {
+        [&v](const std::string& typed) {
           const auto d = text::parseDateStrict(typed);
           if (d) v = *d;
-          badDate_ = !d;
+          return d.has_value();
         });
   };
   date("?GLO:DATO1", s_.dates.DATO1);
@@ -191,6 +188,17 @@ void ImportWindowProc::bindControls() {
     win_.bindText(
         equate, [&v] { return std::string(v ? "1" : "0"); }, [&v](const std::string& s) { v = s == "1" ? 1 : 0; });
   };
+  // A typed text must be a row of the list (or blank): one that is not is refused and never
+  // reaches the setting, so the import uses what the combo shows.
+  const auto listed = [this](const char* equate, const std::vector<std::string>& rows, auto& global) {
+    win_.bindChecked(
+        equate, [&global] { return global.str(); },
+        [this, &rows, &global](const std::string& typed) {
+          if (typed.find_first_not_of(' ') != std::string::npos && !inList(rows, typed)) return false;
+          global = typed;
+          return true;
+        });
+  };
   check("?GLO:UTSLKTR", g.UTSLKTR);
   check("?GLO:TUNGMETIUTSL", g.TUNGMETIUTSL);
   check("?GLO:SLAMKTR", g.SLAMKTR);
@@ -198,10 +206,10 @@ void ImportWindowProc::bindControls() {
   check("?GLO:LOGSLETT", g.LOGSLETT);
   win_.bind("?MAP:DATOVALG", t_.MapLab.rec.DATOVALG);
   win_.bind("?GLO:PR_METODE", g.PR_METODE);
-  win_.bind("?GLO:PRTYPE", g.PRTYPE);
+  listed("?GLO:PRTYPE", types_, g.PRTYPE);
   win_.bind("?GLO:PR_TYPE_TUNGMETALL", g.PR_TYPE_TUNGMETALL);
   win_.bind("?GLO:PR_TYPE_NAERINGSSTOFF", g.PR_TYPE_NAERINGSSTOFF);
-  win_.bind("?GLO:PR_TAKINGSTED", g.PR_TAKINGSTED);
+  listed("?GLO:PR_TAKINGSTED", places_, g.PR_TAKINGSTED);
   win_.bind("?LOC:MELDING_1", melding_[0]);
   win_.bind("?LOC:MELDING_2", melding_[1]);
   win_.bind("?LOC:MELDING_3", melding_[2]);
@@ -289,7 +297,10 @@ bool loadDropList(ui::Window& win, const char* equate, File& file, store::KeyId 
     int at = 0;
     if (!global.blank()) {
       const auto it = std::find(rows.begin(), rows.end(), global.str());
-      if (it != rows.end()) at = static_cast<int>(it - rows.begin()) + 1;
+      if (it != rows.end())
+        at = static_cast<int>(it - rows.begin()) + 1;
+      else
+        global.clear();  // a saved value the list no longer has is not used (the combo shows none)
     }
     win.setSelected(equate, at);
   } else {
@@ -387,6 +398,12 @@ bool ImportWindowProc::labStillThere(const char* notDone) {
 void ImportWindowProc::startImport() {
   // Typed text the settings cannot hold would be run as something else ("?" for each letter).
   if (ui::refuseNotCp1252(win_)) return;
+  // A refused text still shown (a date that is none, a sample type not in the list) would run
+  // the import with a value the user does not see.
+  if (const int held = win_.firstHeldBack()) {
+    win_.refuse(held);
+    return;
+  }
   if (!labStillThere("Importen er ikke startet!")) return;
   s_.push();
   ImportChoices c;
@@ -418,12 +435,9 @@ void ImportWindowProc::startImport() {
 
 bool ImportWindowProc::is(int control, const char* equate) const { return control == win_.id(equate); }
 
-bool ImportWindowProc::isDate(int control) const { return is(control, "?GLO:DATO1") || is(control, "?GLO:DATO2"); }
-
 void ImportWindowProc::onControlEvent(const ui::Event& ev) {
   using K = ui::EventKind;
-  if (ev.kind == K::Rejected || (ev.kind == K::Accepted && isDate(ev.control) && badDate_)) {
-    badDate_ = false;
+  if (ev.kind == K::Rejected) {
     win_.refuse(ev.control);
   } else if (ev.kind == K::TabChanging || (ev.kind == K::NewSelection && is(ev.control, "?SHEET1"))) {
     refresh();
@@ -445,8 +459,6 @@ void ImportWindowProc::onAccepted(int control) {
       {"?GLO:UTSLKTR", &ImportWindowProc::onSwitch},
       {"?GLO:SLAMKTR", &ImportWindowProc::onSwitch},
       {"?SHEET1", &ImportWindowProc::onSwitch},
-      {"?GLO:PRTYPE", &ImportWindowProc::onSampleType},
-      {"?GLO:PR_TAKINGSTED", &ImportWindowProc::onSamplingPlace},
       {"?OKBUTTON", &ImportWindowProc::onStart},
       {"?LOGFILEBUTTON", &ImportWindowProc::onLogFileButton},
       {"?IMPFILEBUTTON", &ImportWindowProc::onImportFileViewButton},
@@ -512,14 +524,6 @@ void ImportWindowProc::onSupplierLookup(int control) {
 }
 
 void ImportWindowProc::onSwitch(int) { refresh(); }
-
-void ImportWindowProc::onSampleType(int control) {
-  if (!inList(types_, s_.g.PRTYPE.str())) win_.select(control);
-}
-
-void ImportWindowProc::onSamplingPlace(int control) {
-  if (!inList(places_, s_.g.PR_TAKINGSTED.str())) win_.select(control);
-}
 
 void ImportWindowProc::onStart(int) { startImport(); }
 

@@ -204,9 +204,9 @@ void UpdateFormBase::completed() {
 
 bool UpdateFormBase::closing() {
   if (givenUp_ || response_ == Response::Completed) return true;
-  // Text the record cannot hold is not in it, yet it is a change the user made.
-  if ((request_ != Request::Insert && request_ != Request::Change) || (!s_.changed() && !win_->firstNotCp1252()))
-    return true;
+  // Text typed and not yet taken (the field not left, or held back) is not in the record, yet
+  // it is a change the user made.
+  if ((request_ != Request::Insert && request_ != Request::Change) || (!s_.changed() && !win_->edited())) return true;
   switch (data::ShowWarningKind(data::Warning::SaveChanges)) {
     case ui::Button::Yes:
       // Saved as if OK had been pressed; the window closes after a successful save.

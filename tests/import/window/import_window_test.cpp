@@ -152,9 +152,11 @@ TEST_P(ImportWindowTest, TabsFollowTheirSwitchesAndTypedSampleTypesMustBeListed)
   EXPECT_TRUE(enabled("?UTSLIPPSKONTROLL:TAB"));
 
   EXPECT_EQ(control(kTitle, "?GLO:PRTYPE").rows.size(), 2u);
+  ASSERT_TRUE(robot.type("?GLO:PRTYPE", "Ekstraprøve"));
   ASSERT_TRUE(robot.type("?GLO:PRTYPE", "Ukjent"));
   EXPECT_EQ(focus(kTitle), "?GLO:PRTYPE") << "not in the list: the focus returns, no message";
-  EXPECT_EQ(shell::globals().PRTYPE.str(), "Ukjent");
+  EXPECT_EQ(value("?GLO:PRTYPE"), "Ukjent") << "left to be mended";
+  EXPECT_EQ(shell::globals().PRTYPE.str(), "Ekstraprøve") << "a refused type is never used";
   ASSERT_TRUE(robot.type("?GLO:PR_METODE", "Egen metode"));
   EXPECT_EQ(shell::globals().PR_METODE.str(), "Egen metode") << "fixed rows take any text";
   EXPECT_FALSE(transcriptHas("box ")) << "no message for a sample type not in the list";
@@ -194,11 +196,58 @@ TEST_P(ImportWindowTest, DateEntriesTakeDatesAndRefuseOtherText) {
     ASSERT_TRUE(robot.type("?GLO:DATO1", c.typed));
     EXPECT_EQ(text::formatDate(import::sampleDates().DATO1), c.shown);
   }
-  EXPECT_EQ(value("?GLO:DATO1"), "31.12.08") << "refused text: the entry shows the date it kept";
+  EXPECT_EQ(value("?GLO:DATO1"), "gammel") << "refused text stays in the entry to be mended";
+  EXPECT_EQ(focus(kTitle), "?GLO:DATO1");
   EXPECT_TRUE(transcriptHas("beep")) << "refused text beeps";
   ASSERT_TRUE(robot.type("?GLO:DATO1", ""));
   EXPECT_EQ(import::sampleDates().DATO1, 0) << "an empty entry opens the range";
   closeWindow();
+}
+
+// "Start import" clicked while a field still holds typed text: the field is accepted first. A
+// date that is none or a sample type not in the list is refused there (beep, the text and the
+// focus stay) and the click does not start the run, nor does a second click while the text is
+// still shown; mended, the run takes what the fields show.
+TEST_P(ImportWindowTest, StartImportClickedFromATypedFieldRunsOnlyWithWhatTheFieldsShow) {
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* mended;
+  } const cases[] = {{"?GLO:DATO2", "320226", "31.12.26"}, {"?GLO:PRTYPE", "Tull", "Ekstraprøve"}};
+  std::atomic<int> runs{0};
+  import::ImportChoices ranWith;
+  import::setImportRunner([&](const import::ImportChoices& c, import::ImportRunState&, import::ImportProgress&) {
+    ++runs;
+  ranWith = c;
+});
+// A saved sample type the list does not have is not used either.
+shell::editGlobals([](shell::GlobalSettings& g) {
+  g.UTSLKTR = 1;
+  g.PRTYPE = "Tull";
+});
+openWindow("K1");
+EXPECT_EQ(value("?GLO:PRTYPE"), "");
+EXPECT_TRUE(shell::globals().PRTYPE.blank());
+for (const Case& c : cases) {
+  SCOPED_TRACE(c.typed);
+  const auto dateBefore = import::sampleDates().DATO2;
+  ASSERT_TRUE(robot.edit(c.field, c.typed));
+  for (int click = 1; click <= 2; ++click) {
+    ASSERT_TRUE(robot.press("?OKBUTTON"));
+    EXPECT_EQ(runs, 0) << "click " << click;
+    EXPECT_EQ(focus(kTitle), c.field);
+    EXPECT_EQ(value(c.field), c.typed) << "the typed text stays to be mended";
+  }
+  EXPECT_TRUE(transcriptHas("beep"));
+  EXPECT_TRUE(shell::globals().PRTYPE.blank());
+  EXPECT_EQ(import::sampleDates().DATO2, dateBefore) << "a refused date is never used";
+  ASSERT_TRUE(robot.type(c.field, c.mended));
+}
+ASSERT_TRUE(robot.press("?OKBUTTON"));
+EXPECT_EQ(runs, 1);
+EXPECT_EQ(text::formatDate(ranWith.DATO2), "31.12.26");
+EXPECT_EQ(ranWith.PRTYPE.str(), "Ekstraprøve");
+closeWindow();
 }
 
 TEST_P(ImportWindowTest, EmptySampleTypeFileBlanksTheSavedType) {
@@ -413,20 +462,20 @@ TEST_P(ImportWindowTest, ALaboratoriesFileThatCannotBeReadIsAFileErrorNotALabora
   std::atomic<int> runs{0};
   import::setImportRunner([&](const import::ImportChoices&, import::ImportRunState&, import::ImportProgress&) {
     ++runs;
-  });
-  openWindow("K1");
-  testing_util::damagePages(store::resolvePath(data::fileName(data::FileId::MapLab)));
-  for (const char* button : {"?OKBUTTON", "?IMPORTFILEBUTTON"}) {
-    SCOPED_TRACE(button);
-    ASSERT_TRUE(robot.press(button));
-    ASSERT_TRUE(robot.answer("Record Retrieval Error", "Ok")) << transcript.text();
-    EXPECT_TRUE(transcriptHas("record from the MapLab file")) << transcript.text();
-    EXPECT_TRUE(transcriptHas("malformed")) << transcript.text();
-    EXPECT_FALSE(transcriptHas("finnes ikke lenger")) << transcript.text();
-    EXPECT_FALSE(transcriptHas("Velg en importfile")) << transcript.text();
-  }
-  EXPECT_EQ(runs, 0);
-  closeWindow();
+});
+openWindow("K1");
+testing_util::damagePages(store::resolvePath(data::fileName(data::FileId::MapLab)));
+for (const char* button : {"?OKBUTTON", "?IMPORTFILEBUTTON"}) {
+  SCOPED_TRACE(button);
+  ASSERT_TRUE(robot.press(button));
+  ASSERT_TRUE(robot.answer("Record Retrieval Error", "Ok")) << transcript.text();
+  EXPECT_TRUE(transcriptHas("record from the MapLab file")) << transcript.text();
+  EXPECT_TRUE(transcriptHas("malformed")) << transcript.text();
+  EXPECT_FALSE(transcriptHas("finnes ikke lenger")) << transcript.text();
+  EXPECT_FALSE(transcriptHas("Velg en importfile")) << transcript.text();
+}
+EXPECT_EQ(runs, 0);
+closeWindow();
 }
 
 // The real run over the laboratory's dBase tables, started from the window.

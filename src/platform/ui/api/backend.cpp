@@ -1,6 +1,7 @@
 #include "platform/ui/api/backend.h"
 
 #include <atomic>
+#include <utility>
 
 #include "platform/ui/api/thread_state.h"
 
@@ -12,14 +13,27 @@ std::atomic<Backend*> gBackend{nullptr};
 void setBackend(Backend* b) { gBackend.store(b); }
 Backend* backend() { return gBackend.load(); }
 
-void deliver(int window, Event ev) {
+void deliver(int window, Event ev) { detail::enqueue(window, std::move(ev), false); }
+
+void deliver(int window, std::vector<Event> events) {
   detail::Global& g = detail::global();
   std::lock_guard lock(g.m);
   auto it = g.windowThread.find(window);
   if (it == g.windowThread.end()) return;
   detail::ThreadState* t = detail::findThread(it->second);
   if (!t) return;
-  t->queue.push_back({window, std::move(ev)});
+  for (Event& ev : events) t->queue.push_back({window, std::move(ev)});
+  g.cv.notify_all();
+}
+
+void detail::enqueue(int window, Event ev, bool posted) {
+  detail::Global& g = detail::global();
+  std::lock_guard lock(g.m);
+  auto it = g.windowThread.find(window);
+  if (it == g.windowThread.end()) return;
+  detail::ThreadState* t = detail::findThread(it->second);
+  if (!t) return;
+  t->queue.push_back({window, std::move(ev), false, posted});
   g.cv.notify_all();
 }
 

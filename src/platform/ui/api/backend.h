@@ -102,5 +102,8 @@ Backend* backend();
 // Called by a backend (any thread): puts an event into the queue of `window`'s thread.
 // Events of a window that has closed are dropped.
 void deliver(int window, Event ev);
+// The events of one user action (a field left, then the click that left it), queued together:
+// the procedure handles the first knowing what follows it.
+void deliver(int window, std::vector<Event> events);
 
 }  // namespace ui

@@ -24,6 +24,7 @@ struct Queued {
   int window = 0;  // 0: an event of the thread (Private)
   Event ev;
   bool closingFrame = false;  // a close the frame asked for, dropped when a window refuses it
+  bool posted = false;        // the program's own (Window::post), not the user's
 };
 
 enum class Activity { Busy, Waiting, Modal };
@@ -67,6 +68,9 @@ std::shared_ptr<ThreadState> selfPtr();
 // Installs a state created ahead for a new procedure thread (call first on that thread).
 void adopt(std::shared_ptr<ThreadState> state);
 ThreadState* findThread(int id);  // with the lock held
+
+// Queues an event for `window`'s thread (deliver(), and Window::post with `posted`).
+void enqueue(int window, Event ev, bool posted);
 
 // True when `t`'s queue holds an event its waiting accept() would hand out (lock held).
 bool hasDeliverable(const ThreadState& t);

@@ -1,9 +1,9 @@
 #include "platform/ui/api/window.h"
 
 #include <algorithm>
-#include <utility>
 #include <cctype>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/text/codepage.h"
 #include "platform/ui/api/backend.h"
@@ -106,7 +106,8 @@ bool closeOthersFirst(const WindowState& s) {
 }
 
 std::string shownText(const WindowState& s, const Binding& b);
-void readText(const WindowState& s, Binding& b, const std::string& text);
+bool readText(const WindowState& s, Binding& b, const std::string& text);
+void settleLeave(WindowState& s, detail::ThreadState& t);
 
 // The button Esc presses: the window's first button that closes it or is captioned as a
 // cancel ("Cancel", "Avbryt", "Lukk"); none when it has neither.
@@ -263,7 +264,7 @@ Event nextPassEvent(WindowState& s) {
 
 // Waits for the window's next queued event or timer tick. False when the frame's shutdown has
 // closed every other window and this one, the frame, is to close now.
-bool waitForEvent(WindowState& s, detail::ThreadState& t, Event& ev) {
+bool waitForEvent(WindowState& s, detail::ThreadState& t, Event& ev, bool& posted) {
   detail::Global& g = detail::global();
   std::unique_lock lock(g.m);
   t.acceptingWindow = s.id;
@@ -286,6 +287,7 @@ bool waitForEvent(WindowState& s, detail::ThreadState& t, Event& ev) {
                            [&](const detail::Queued& q) { return q.window == s.id || (q.window == 0 && innermost); });
     if (it != t.queue.end()) {
       ev = std::move(it->ev);
+      posted = it->posted;
       t.queue.erase(it);
       break;
     }
@@ -307,6 +309,7 @@ bool waitForEvent(WindowState& s, detail::ThreadState& t, Event& ev) {
         if (!any) {
           s.nextTick = now + std::chrono::milliseconds(10 * s.timer);
           ev.kind = EventKind::Timer;
+          posted = true;
           break;
         }
       }
@@ -340,8 +343,8 @@ void takeBoundValues(WindowState& s, Event& ev) {
         continue;
       }
       b.setNumber(v);
-    } else {
-      readText(s, b, text);
+    } else if (!readText(s, b, text) && ev.kind == EventKind::Accepted) {
+      ev.kind = EventKind::Rejected;
     }
     b.lastShown = text;
     b.shown = true;
@@ -372,10 +375,12 @@ Event Window::accept() {
   }
   detail::checkHalted();
   detail::ThreadState& t = detail::self();
+  settleLeave(s, t);
   Event ev;
+  bool posted = true;  // the pass's events are the program's
   if (s.pass) {
     ev = nextPassEvent(s);
-  } else if (!waitForEvent(s, t, ev)) {
+  } else if (!waitForEvent(s, t, ev, posted)) {
     close();
     return {};
   }
@@ -383,6 +388,15 @@ Event Window::accept() {
 
   if (ev.key != 0) t.lastKey = ev.key;
   if (ev.control > 0 && copiesValue(ev.kind)) takeBoundValues(s, ev);
+  // A field the user left: what its acceptance does decides whether the click behind it acts.
+  if (!posted && ev.control > 0 && static_cast<std::size_t>(ev.control) < s.controls.size() &&
+      (ev.kind == EventKind::Accepted || ev.kind == EventKind::Rejected)) {
+    const ControlInfo& ci = s.controls[static_cast<std::size_t>(ev.control)];
+    if (!ci.menu && isInput(ci.kind)) {
+      s.leaving = ev.control;
+      s.leaveRefused = ev.kind == EventKind::Rejected;
+    }
+  }
   if (ev.kind == EventKind::Rejected) s.pass = false;
   if (ev.kind == EventKind::CloseWindow) s.closeArmed = true;
   return ev;
@@ -439,6 +453,16 @@ void Window::bindCp1252(const Ctl& c, std::function<std::string()> get, std::fun
   bindRaw(cid, std::move(get), std::move(set), true);
 }
 
+void Window::bindChecked(const Ctl& c, std::function<std::string()> get, std::function<bool(const std::string&)> take) {
+  const int cid = id(c);
+  if (cid <= 0) return;
+  Binding b;
+  b.control = cid;
+  b.getText = std::move(get);
+  b.takeText = std::move(take);
+  s_->bindings.push_back(std::move(b));
+}
+
 void Window::bindNumber(const Ctl& c, std::function<double()> get, std::function<void(double)> set) {
   const int cid = id(c);
   if (cid <= 0) return;
@@ -458,14 +482,32 @@ std::string shownText(const WindowState& s, const Binding& b) {
 }
 
 // A control's text into its variable; a Windows-1252 field keeps its value rather than
-// take '?' for what it cannot hold.
-void readText(const WindowState& s, Binding& b, const std::string& text) {
-  b.heldBack = b.cp1252 && !text::fitsCp1252(text);
-  if (b.heldBack) {
+// take '?' for what it cannot hold. False when the binding refused the text.
+bool readText(const WindowState& s, Binding& b, const std::string& text) {
+  bool refused = false;
+  if (b.cp1252 && !text::fitsCp1252(text))
+    b.heldBack = true;
+  else if (b.takeText)
+    b.heldBack = refused = !b.takeText(text);
+  else
+    b.heldBack = false;
+  if (b.heldBack)
     b.heldShown = shownText(s, b);
-    return;
-  }
-  b.setText(text);
+  else if (!b.takeText)
+    b.setText(text);
+  return !refused;
+}
+
+// The user's input queued behind a field whose leaving was refused (the click that left it)
+// is dropped: the focus is back in the field, and the click does nothing further.
+void settleLeave(WindowState& s, detail::ThreadState& t) {
+  if (s.leaving == 0) return;
+  s.leaving = 0;
+  if (!std::exchange(s.leaveRefused, false)) return;
+  const int window = s.id;
+  std::lock_guard lock(detail::global().m);
+  std::erase_if(t.queue,
+                [window](const detail::Queued& q) { return q.window == window && q.ev.control > 0 && !q.posted; });
 }
 
 }  // namespace
@@ -531,6 +573,32 @@ int Window::firstNotCp1252() const {
     if (field && !text::fitsCp1252(be().get(s.id, cid, Prop::Value).text)) return cid;
   }
   return 0;
+}
+
+int Window::firstHeldBack() const {
+  const WindowState& s = *s_;
+  for (const int cid : s.order)
+    if (std::any_of(s.bindings.begin(), s.bindings.end(),
+                    [cid](const Binding& b) { return b.control == cid && b.heldBack; }))
+      return cid;
+  return 0;
+}
+
+bool Window::edited() const {
+  const WindowState& s = *s_;
+  if (!s.open) return false;
+  for (const Binding& b : s.bindings) {
+    if (b.heldBack) return true;
+    if (!b.shown || !effectivelyEnabled(s, b.control)) continue;
+    // Only what the user types into: a drop list or spin may show its value otherwise.
+    const auto d = std::find_if(s.def.controls.begin(), s.def.controls.end(),
+                                [&b](const ControlDef& cd) { return cd.id == b.control; });
+    if (d == s.def.controls.end() || d->readOnly ||
+        !(d->kind == ControlKind::Entry || (d->kind == ControlKind::Combo && d->typed)))
+      continue;
+    if (be().get(s.id, b.control, Prop::Value).text != b.lastShown) return true;
+  }
+  return false;
 }
 
 std::string Window::fieldName(const Ctl& c) const {
@@ -647,13 +715,18 @@ void Window::setDefault(const Ctl& c) { set(c, Prop::Default, 1LL); }
 
 void Window::refuse(const Ctl& c) {
   beep();
-  display(c);
+  // Text the variable refused stays as typed, for the user to correct.
+  const int cid = id(c);
+  const bool held = std::any_of(s_->bindings.begin(), s_->bindings.end(),
+                                [cid](const Binding& b) { return b.control == cid && b.heldBack && b.takeText; });
+  if (!held) display(c);
   select(c);
 }
 
 void Window::select(const Ctl& c) {
   const int cid = id(c);
   if (cid <= 0) return;
+  if (cid == s_->leaving) s_->leaveRefused = true;  // the focus goes back where the user left
   s_->pass = false;
   if (s_->open) be().apply(s_->id, {{0, Prop::Focus, {}, cid, 0}});
 }
@@ -709,7 +782,7 @@ void Window::post(EventKind kind, const Ctl& c) {
   Event ev;
   ev.kind = kind;
   ev.control = c.equate().empty() ? c.id() : id(c);
-  deliver(window, std::move(ev));
+  detail::enqueue(window, std::move(ev), true);
 }
 
 void Window::dropQueuedInput() {

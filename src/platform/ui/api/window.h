@@ -91,6 +91,10 @@ class Window {
   void bindText(const Ctl& c, std::function<std::string()> get, std::function<void(const std::string&)> set);
   // A text stored in Windows-1252: what the field cannot hold is held back (firstNotCp1252).
   void bindCp1252(const Ctl& c, std::function<std::string()> get, std::function<void(const std::string&)> set);
+  // A text the variable may refuse: when `take` returns false the Accepted becomes Rejected,
+  // the variable keeps its value and the control the typed text (refuse() leaves it there),
+  // until the program changes the variable.
+  void bindChecked(const Ctl& c, std::function<std::string()> get, std::function<bool(const std::string&)> take);
   // A number shown through the control's picture ("@n7.3", "@d6" for day numbers).
   void bindNumber(const Ctl& c, std::function<double()> get, std::function<void(double)> set);
 
@@ -105,6 +109,12 @@ class Window {
   // The first input control, in window order, bound to a Windows-1252 field and holding text
   // that field cannot take (0: none). An OK step asks it before anything is stored.
   int firstNotCp1252() const;
+  // The first input control, in window order, whose typed text its variable did not take
+  // (held back; 0: none). A step that uses the variables asks it first.
+  int firstHeldBack() const;
+  // True when a field shows text that is not its variable's: typed and not yet accepted
+  // (the user has not left the field) or held back. A form counts it as a change.
+  bool edited() const;
   // The caption of the prompt that labels the control ("Lab.navn" for "&Lab.navn:"); its tip
   // when no prompt stands right before it.
   std::string fieldName(const Ctl& c) const;
@@ -137,7 +147,9 @@ class Window {
   // Focus. During the accept-all pass, select() also ends the pass at that control.
   void select(const Ctl& c);
   int focus() const;
-  // Refused input: beep, show the control's value again and put the focus back on it.
+  // Refused input: beep, show the control's value again (not text a checked binding refused)
+  // and put the focus back on it. Putting the focus back in the field the user just left
+  // (here or by select()) stops what left it: the click queued behind it is dropped.
   void refuse(const Ctl& c);
 
   // List boxes and drop combos: the page of rows shown, in order.

@@ -36,6 +36,9 @@ struct Binding {
   // copied: the variable keeps its value and the control the typed text, until the program
   // changes the variable (then it is shown) or OK asks firstNotCp1252().
   bool cp1252 = false;
+  // A text binding that may refuse what was typed (false): held back as above, and the
+  // Accepted becomes Rejected.
+  std::function<bool(const std::string&)> takeText;
   bool heldBack = false;
   std::string heldShown;  // the variable as shown when the typed text was held back
 };
@@ -51,6 +54,10 @@ struct WindowState {
   bool closeArmed = false;
   bool pass = false;
   std::size_t passNext = 0;
+  // The field the user left with the event last handed out, and whether its acceptance refused
+  // it or put the focus back there: then what the user did to leave it (a click) does nothing.
+  int leaving = 0;
+  bool leaveRefused = false;
   int timer = 0;  // hundredths
   std::chrono::steady_clock::time_point nextTick;
 };

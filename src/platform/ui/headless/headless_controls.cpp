@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/api/alert_keys.h"
 
@@ -108,6 +110,44 @@ int firstFocus(const HWindow& w) {
   return 0;
 }
 
+namespace {
+
+// On the page a sheet shows: every tab that holds it is its sheet's chosen tab.
+bool onShownPage(HWindow& w, const HControl& c) {
+  for (const HControl* at = &c; !at->def.parent.empty();) {
+    HControl* parent = script::findControl(w, at->def.parent);
+    if (!parent) return true;
+    if (parent->def.kind == ControlKind::Tab) {
+      HControl* sheet = script::findControl(w, parent->def.parent);
+      if (sheet) {
+        int n = 0;
+        for (auto& [id, other] : w.controls)
+          if (other.def.kind == ControlKind::Tab && lowerAscii(other.def.parent) == lowerAscii(sheet->def.equate)) {
+            ++n;
+            if (&other == parent) break;
+          }
+        if (std::to_string(n) != sheet->value) return false;
+      }
+    }
+    at = parent;
+  }
+  return true;
+}
+
+}  // namespace
+
+int nextFocus(HWindow& w, int from, bool back) {
+  std::vector<int> order;
+  for (auto& [id, c] : w.controls)
+    if (!c.menu && rulesFor(c.def.kind).focusable && script::unusable(w, c).empty() && onShownPage(w, c))
+      order.push_back(id);
+  if (order.empty()) return from;
+  const auto at = std::find(order.begin(), order.end(), from);
+  if (at == order.end()) return back ? order.back() : order.front();
+  const std::size_t i = static_cast<std::size_t>(at - order.begin());
+  return back ? order[(i + order.size() - 1) % order.size()] : order[(i + 1) % order.size()];
+}
+
 bool applyToWindow(HWindow& w, const PropChange& ch) {
   switch (ch.prop) {
     case Prop::Text: w.title = ch.text; return true;
@@ -141,7 +181,10 @@ PropValue readWindow(const HWindow& w, Prop prop) {
 void applyToControl(HWindow& w, HControl& c, const PropChange& ch) {
   const bool on = ch.number != 0;
   switch (ch.prop) {
-    case Prop::Value: c.value = ch.text.empty() && ch.number != 0 ? std::to_string(ch.number) : ch.text; break;
+    case Prop::Value:
+      c.value = ch.text.empty() && ch.number != 0 ? std::to_string(ch.number) : ch.text;
+      if (w.typed == c.def.id) w.typed = 0;  // the program's value replaces what was being typed
+      break;
     case Prop::Text: c.text = ch.text; break;
     case Prop::Enabled: c.enabled = on; break;
     case Prop::Visible: c.visible = on; break;

@@ -19,6 +19,9 @@ using script::withoutAmp;
 HControl makeControl(const ControlDef& d);
 // The control the window's focus starts on: the first that takes it (0: none).
 int firstFocus(const HWindow& w);
+// Where Tab (Shift+Tab: `back`) moves the focus from `from`: the next control in window order
+// that takes the focus and that the user can reach (not on a sheet's other tab); `from` when none.
+int nextFocus(HWindow& w, int from, bool back);
 
 // Property changes and reads (lock held). applyToWindow is true when the title changed.
 bool applyToWindow(HWindow& w, const PropChange& ch);

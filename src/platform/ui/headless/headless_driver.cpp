@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/ui/api/dialogs.h"
 #include "platform/ui/api/procedure.h"
@@ -18,6 +19,25 @@ Event makeEvent(EventKind kind, int control, int key = 0) {
 }
 
 bool takesText(ControlKind k) { return k == ControlKind::Entry || k == ControlKind::Spin || k == ControlKind::Combo; }
+
+// The focus going to `to` leaves the field that holds typed text: it is accepted first, as a
+// real field is when the user clicks or tabs away from it.
+void leaveTyped(HWindow& w, int to, std::vector<Event>& events) {
+  if (w.typed == 0 || w.typed == to) return;
+  events.push_back(makeEvent(EventKind::Accepted, w.typed, Key::Tab));
+  w.typed = 0;
+}
+
+// Where the last character of UTF-8 text starts.
+std::size_t lastCharStart(const std::string& s) {
+  std::size_t i = s.size() - 1;
+  while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+  return i;
+}
+
+void deliverAll(int window, std::vector<Event>& events) {
+  if (!events.empty()) deliver(window, std::exchange(events, {}));
+}
 
 }  // namespace
 
@@ -46,24 +66,45 @@ std::string HeadlessDriver::activate(int window) {
 }
 
 std::string HeadlessDriver::type(int window, int control, const std::string& text) {
+  std::vector<Event> events;
   {
     std::lock_guard lock(b_.mutex());
     HWindow& w = b_.windows().at(window);
+    leaveTyped(w, control, events);
     w.controls.at(control).value = text;
     w.focus = control;
+    w.typed = 0;
+    events.push_back(makeEvent(EventKind::Accepted, control, Key::Tab));
   }
-  deliver(window, makeEvent(EventKind::Accepted, control, Key::Tab));
+  deliverAll(window, events);
+  return {};
+}
+
+std::string HeadlessDriver::edit(int window, int control, const std::string& text) {
+  std::vector<Event> events;
+  {
+    std::lock_guard lock(b_.mutex());
+    HWindow& w = b_.windows().at(window);
+    leaveTyped(w, control, events);
+    w.controls.at(control).value = text;
+    w.focus = control;
+    w.typed = control;
+  }
+  deliverAll(window, events);
   return {};
 }
 
 std::string HeadlessDriver::check(int window, int control, bool on) {
+  std::vector<Event> events;
   {
     std::lock_guard lock(b_.mutex());
     HWindow& w = b_.windows().at(window);
+    leaveTyped(w, control, events);
     w.controls.at(control).value = on ? "1" : "0";
     w.focus = control;
+    events.push_back(makeEvent(EventKind::Accepted, control, Key::MouseLeft));
   }
-  deliver(window, makeEvent(EventKind::Accepted, control, Key::MouseLeft));
+  deliverAll(window, events);
   return {};
 }
 
@@ -72,6 +113,7 @@ std::string HeadlessDriver::chooseChild(int window, int group, int child, int nu
   {
     std::lock_guard lock(b_.mutex());
     HWindow& w = b_.windows().at(window);
+    leaveTyped(w, group, events);
     HControl& c = w.controls.at(group);
     HControl& pick = w.controls.at(child);
     if (c.def.kind == ControlKind::Option) {
@@ -86,7 +128,7 @@ std::string HeadlessDriver::chooseChild(int window, int group, int child, int nu
     }
     w.focus = group;
   }
-  for (Event& ev : events) deliver(window, std::move(ev));
+  deliverAll(window, events);
   return {};
 }
 
@@ -97,6 +139,7 @@ std::string HeadlessDriver::chooseRow(int window, int control, int row) {
     HWindow& w = b_.windows().at(window);
     HControl& c = w.controls.at(control);
     if (row < 1 || row > static_cast<int>(c.rows.size())) return "has no row #" + std::to_string(row);
+    leaveTyped(w, control, events);
     c.selected = row;
     c.mouseRow = row;
     const auto& cells = c.rows[static_cast<std::size_t>(row - 1)].cells;
@@ -105,7 +148,7 @@ std::string HeadlessDriver::chooseRow(int window, int control, int row) {
     if (c.def.kind != ControlKind::List) events.push_back(makeEvent(EventKind::Accepted, control, Key::MouseLeft));
     w.focus = control;
   }
-  for (Event& ev : events) deliver(window, std::move(ev));
+  deliverAll(window, events);
   return {};
 }
 
@@ -144,8 +187,23 @@ bool HeadlessDriver::stdAction(int window, int id) {
 }
 
 std::string HeadlessDriver::press(int window, int id) {
-  if (stdAction(window, id)) return {};
   std::vector<Event> events;
+  bool isStd = false;
+  {
+    // A click on a button, check or radio takes the focus from the field being typed in.
+    std::lock_guard lock(b_.mutex());
+    HWindow& w = b_.windows().at(window);
+    const HControl& c = w.controls.at(id);
+    const ControlKind k = c.def.kind;
+    if (!c.menu && (k == ControlKind::Button || k == ControlKind::Check || k == ControlKind::Radio))
+      leaveTyped(w, id, events);
+    isStd = c.def.action != StdAction::None;
+  }
+  if (isStd) {
+    deliverAll(window, events);  // the field is left before the layer acts
+    stdAction(window, id);
+    return {};
+  }
   {
     std::lock_guard lock(b_.mutex());
     HWindow& w = b_.windows().at(window);
@@ -176,7 +234,7 @@ std::string HeadlessDriver::press(int window, int id) {
       default: return "cannot be pressed";
     }
   }
-  for (Event& ev : events) deliver(window, std::move(ev));
+  deliverAll(window, events);
   return {};
 }
 
@@ -189,7 +247,13 @@ std::string HeadlessDriver::key(int window, int id, int code, const std::string&
     std::lock_guard lock(b_.mutex());
     HWindow& w = b_.windows().at(window);
     HControl* c = id ? &w.controls.at(id) : nullptr;
-    if (c && !c->menu) w.focus = id;
+    if (c && !c->menu) {
+      leaveTyped(w, id, events);
+      w.focus = id;
+    }
+    HControl* f = w.focus ? &w.controls.at(w.focus) : nullptr;
+    const bool typing = f && takesText(f->def.kind) && !f->readOnly && unusable(w, *f).empty() &&
+                        (f->def.kind != ControlKind::Combo || f->def.typed);
     auto alert = [&](int control) {
       Event ev = makeEvent(EventKind::AlertKey, control, code);
       ev.character = character;
@@ -200,6 +264,18 @@ std::string HeadlessDriver::key(int window, int id, int code, const std::string&
       alert(id);
     } else if (w.alertKeys.count(code)) {
       alert(0);
+    } else if ((code & ~Key::Shift) == Key::Tab) {
+      // Tab and Shift+Tab move the focus on in window order, leaving the field.
+      const int next = nextFocus(w, w.focus, (code & Key::Shift) != 0);
+      leaveTyped(w, next, events);
+      w.focus = next;
+    } else if (typing && code == Key::Backspace) {
+      if (!f->value.empty()) f->value.erase(lastCharStart(f->value));
+      w.typed = w.focus;
+    } else if (typing && !character.empty() && (code & (Key::Ctrl | Key::Alt)) == 0) {
+      // Typed into the field with the focus, at its end; accepted when the field is left.
+      f->value += character;
+      w.typed = w.focus;
     } else if (code == Key::F1) {
       helpKey = true;
       keyword = w.def.help;
@@ -226,8 +302,11 @@ std::string HeadlessDriver::key(int window, int id, int code, const std::string&
       // Esc asks to close; the window API turns it into the cancel button when there is one.
       if (!pressId && code == Key::Esc) events.push_back(makeEvent(EventKind::CloseWindow, 0, code));
       if (!pressId && code == Key::Enter) {
-        if (c && takesText(c->def.kind)) {
-          events.push_back(makeEvent(EventKind::Accepted, id, code));
+        // In the field with the focus when no control is named, as a keyboard gives it.
+        HControl* in = c ? c : f;
+        if (in && takesText(in->def.kind)) {
+          if (w.typed == in->def.id) w.typed = 0;
+          events.push_back(makeEvent(EventKind::Accepted, in->def.id, code));
         } else {
           for (auto& [cid, other] : w.controls)
             if (other.isDefault && unusable(w, other).empty()) pressId = cid;
@@ -235,13 +314,14 @@ std::string HeadlessDriver::key(int window, int id, int code, const std::string&
       }
     }
   }
+  if (helpKey || pressId) deliverAll(window, events);  // the field left for the control named
   if (helpKey) {
     b_.transcript().add("help " + quote(keyword));
     ui::help(keyword);
     return {};
   }
   if (pressId) return press(window, pressId);
-  for (Event& ev : events) deliver(window, std::move(ev));
+  deliverAll(window, events);
   return {};
 }
 

@@ -19,6 +19,7 @@ class HeadlessDriver : public script::Driver {
 
   std::string activate(int window) override;
   std::string type(int window, int control, const std::string& text) override;
+  std::string edit(int window, int control, const std::string& text) override;
   std::string check(int window, int control, bool on) override;
   std::string chooseChild(int window, int group, int child, int number) override;
   std::string chooseRow(int window, int control, int row) override;

@@ -68,12 +68,13 @@ class ControlAdapter : public QObject {
   virtual void setRows(const std::vector<ListRow>& rows) { (void)rows; }
   // Enter while it has the focus takes what was typed: true when it did (an Accepted follows).
   virtual bool enter() { return false; }
+  // The user leaves it: what was typed since the last Accepted is Accepted now.
+  void left();
 
  protected:
   void send(EventKind kind, int key) { host_.sendControl(id_, kind, key); }
   // Typing into `edit` marks the control; leaving it after typing is Accepted (left()).
   void watchTyping(QLineEdit* edit);
-  void left();
   ControlHost& host_;
   const int id_;
   std::string held_;

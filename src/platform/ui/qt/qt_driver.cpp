@@ -335,6 +335,14 @@ std::string QtDriver::focusWindow(int window) {
 std::string QtDriver::activate(int window) { return focusWindow(window); }
 
 std::string QtDriver::type(int window, int control, const std::string& text) {
+  return typeInto(window, control, text, true);
+}
+
+std::string QtDriver::edit(int window, int control, const std::string& text) {
+  return typeInto(window, control, text, false);
+}
+
+std::string QtDriver::typeInto(int window, int control, const std::string& text, bool leave) {
   if (std::string why = focusWindow(window); !why.empty()) return why;
   return guiGet([&]() -> std::string {
     QtControl* c = controlOf(b_, window, control);
@@ -359,7 +367,7 @@ std::string QtDriver::type(int window, int control, const std::string& text) {
       i += n - 1;
     }
     // Leaving it takes what was typed.
-    if (g) sendKey(g, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    if (g && leave) sendKey(g, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
     return {};
   });
 }

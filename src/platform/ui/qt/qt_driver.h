@@ -25,6 +25,7 @@ class QtDriver : public ui::script::Driver {
 
   std::string activate(int window) override;
   std::string type(int window, int control, const std::string& text) override;
+  std::string edit(int window, int control, const std::string& text) override;
   std::string check(int window, int control, bool on) override;
   std::string chooseChild(int window, int group, int child, int number) override;
   std::string chooseRow(int window, int control, int row) override;
@@ -42,6 +43,7 @@ class QtDriver : public ui::script::Driver {
  private:
   // Makes the window the active one and waits until it is, as a click into it would.
   std::string focusWindow(int window);
+  std::string typeInto(int window, int control, const std::string& text, bool leave);
   // Returns once the backend has changed since its count was `seen`, or after `most`.
   void waitSince(unsigned long long seen, std::chrono::milliseconds most);
   void recordStdAction(StdAction action, std::string keyword);

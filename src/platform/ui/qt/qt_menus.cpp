@@ -46,6 +46,13 @@ PropValue readAction(const QAction* a, Prop prop) {
 }
 
 void QtWindow::trigger(int control, StdAction a) {
+  // A button pressed without the focus leaving the field (its key, Enter on the default
+  // button) leaves it all the same: what was typed there is accepted first. A click has moved
+  // the focus already; a menu item or toolbar button leaves no field.
+  if (QtControl* pressed = find(control); pressed && !pressed->menu) {
+    const int typed = static_cast<int>(get(0, Prop::Focus).number);
+    if (QtControl* field = typed != control ? find(typed) : nullptr; field && field->adapter) field->adapter->left();
+  }
   if (a != StdAction::None)
     runStdAction(a);
   else

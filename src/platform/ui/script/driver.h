@@ -52,6 +52,9 @@ class Driver {
   // usable; a driver returns why it could not act ("" when it did).
   virtual std::string activate(int window) = 0;                                    // a click into the window
   virtual std::string type(int window, int control, const std::string& text) = 0;  // and leaves it
+  // Types and stays in the field: the text is accepted when the user leaves it (a click on
+  // another control, Tab, Enter), not by a close or Esc.
+  virtual std::string edit(int window, int control, const std::string& text) = 0;
   virtual std::string check(int window, int control, bool on) = 0;
   // The radio of an option group or the tab of a sheet (`child`), `number` counted from 1.
   virtual std::string chooseChild(int window, int group, int child, int number) = 0;

@@ -66,6 +66,7 @@ bool runLine(Robot& r, const std::vector<std::string>& w) {
   };
   if (verb == "window") return arity(1, 1) && r.window(w[1]);
   if (verb == "type") return arity(2, 2) && r.type(w[1], w[2]);
+  if (verb == "edit") return arity(2, 2) && r.edit(w[1], w[2]);
   if (verb == "check") {
     if (!arity(2, 2)) return false;
     if (w[2] != "on" && w[2] != "off") return r.fail("check takes on or off");

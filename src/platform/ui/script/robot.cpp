@@ -214,17 +214,21 @@ bool Robot::waitEnd() {
   return true;
 }
 
-bool Robot::type(const std::string& equate, const std::string& text) {
+bool Robot::type(const std::string& equate, const std::string& text) { return typeInto(equate, text, true); }
+
+bool Robot::edit(const std::string& equate, const std::string& text) { return typeInto(equate, text, false); }
+
+bool Robot::typeInto(const std::string& equate, const std::string& text, bool leave) {
   int id = 0;
   HWindow w;
   if (!waitIdle(false) || !targetControl(equate, id, true, &w)) return false;
-  if (id == 0) return fail("type needs a control");
+  if (id == 0) return fail(std::string(leave ? "type" : "edit") + " needs a control");
   HControl& c = w.controls.at(id);
   const ControlKind k = c.def.kind;
   if (k != ControlKind::Entry && k != ControlKind::Spin && !(k == ControlKind::Combo && c.def.typed))
     return fail(equate + " does not take typing");
   if (c.readOnly) return fail(equate + " is read-only");
-  return acted(d_.type(target_, id, text), equate);
+  return acted(leave ? d_.type(target_, id, text) : d_.edit(target_, id, text), equate);
 }
 
 bool Robot::check(const std::string& equate, bool on) {

@@ -33,6 +33,8 @@ class Robot {
   bool window(const std::string& title);
   // Types into an entry, spin or combo and leaves it (Accepted).
   bool type(const std::string& equate, const std::string& text);
+  // Types into it and stays there: accepted only when the user leaves it (see Driver::edit).
+  bool edit(const std::string& equate, const std::string& text);
   bool check(const std::string& equate, bool on);
   // A row of a drop list or list box, a radio of an option group, a tab of a sheet: by its
   // text or, with `row` > 0, by its number.
@@ -83,6 +85,7 @@ class Robot {
 
  private:
   bool waitIdle(bool allowPending);
+  bool typeInto(const std::string& equate, const std::string& text, bool leave);
   bool targetControl(const std::string& equate, int& id, bool needEnabled, HWindow* seen = nullptr);
   // The driver's answer: fails with `what` and its reason, else waits until idle.
   bool acted(const std::string& why, const std::string& what);

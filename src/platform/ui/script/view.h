@@ -49,6 +49,7 @@ struct HWindow {
   std::map<int, HControl> controls;  // by id; 0 is unused
   std::set<int> alertKeys;           // of the window itself
   int focus = 0;
+  int typed = 0;  // headless: the control holding typed text the user has not left yet
   long long x = 0, y = 0, width = 0, height = 0;
   std::map<int, std::string> status;
   long long order = 0;  // opening order, for "the newest window titled ..."

@@ -235,6 +235,102 @@ TEST_P(WindowBehaviourTest, ANumberLeftAsShownKeepsTheDecimalsItsPictureHides) {
   }
 }
 
+// A button clicked while a field still holds typed text: the field is accepted first, and
+// when its acceptance refuses the text or puts the focus back there, the click does nothing.
+// A second click then acts; the refused text of a checked field stays for the user to correct.
+TEST_P(WindowBehaviourTest, AClickActsOnlyOnceTheFieldItLeavesIsAccepted) {
+  struct Case {
+    const char* field;
+    const char* typed;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"?FAKTOR", "1,5", {"Accepted ?FAKTOR", "Accepted ?OK 1.500000", "Accepted ?OK 1.500000"}},
+      {"?FAKTOR", "mye", {"Rejected ?FAKTOR", "Accepted ?OK 0.000000"}},       // the picture refuses it
+      {"?FAKTOR", "9", {"Accepted ?FAKTOR", "Accepted ?OK 9.000000"}},         // the focus is put back
+      {"?NAVN", "X", {"Rejected ?NAVN", "Accepted ?OK 0.000000 held ?NAVN"}},  // the variable refuses it
+      {"?NAVN", "Y", {"Accepted ?NAVN", "Accepted ?OK 0.000000", "Accepted ?OK 0.000000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+    EventLog log;
+    std::string navn;
+    double faktor = 0;
+    l2stest::BackendSession s(backend());
+    s.start([&] {
+      Window win(formDef());
+      win.bindChecked(
+          "?NAVN", [&] { return navn; },
+          [&](const std::string& typed) {
+            if (typed == "X") return false;
+            navn = typed;
+            return true;
+          });
+      win.bind("?FAKTOR", faktor);
+      win.open();
+      while (auto ev = win.accept()) {
+        const std::string eq = win.equate(ev.control);
+        if (ev.kind == EventKind::Rejected) {
+          log.add(win, ev);
+          win.refuse(ev.control);
+        } else if (ev.kind == EventKind::Accepted && eq == "?OK") {
+          const int held = win.firstHeldBack();
+          log.add("Accepted ?OK " + sixDecimals(faktor) + (held ? " held " + win.equate(held) : ""));
+        } else if (ev.kind == EventKind::Accepted) {
+          log.add(win, ev);
+          if (eq == "?FAKTOR" && faktor == 9) win.select(ev.control);  // as a look-up the user cancelled
+        }
+      }
+    });
+    auto& r = s.robot();
+    ASSERT_TRUE(r.window("Skjema"));
+    ASSERT_TRUE(r.edit(c.field, c.typed));
+    ASSERT_TRUE(r.press("?OK"));
+    ASSERT_TRUE(r.dump("?NAVN"));
+    ASSERT_TRUE(r.press("?OK"));
+    r.close();
+    ASSERT_EQ(s.finish(), 0) << s.text();
+    EXPECT_EQ(log.lines(), c.expected);
+    EXPECT_THAT(s.text(), HasSubstr(std::string("dump ?NAVN \"") + (std::string(c.typed) == "X" ? "X" : navn) + "\""));
+  }
+}
+
+// The keyboard on both backends: Tab leaves the field (accepting what was typed) for the next
+// control, keys type into the field with the focus, Enter takes it; a close while a field
+// holds typed text finds the window edited.
+TEST_P(WindowBehaviourTest, KeysTypeIntoTheFocusedFieldAndTabLeavesIt) {
+  EventLog log;
+  text::Str<4> navn;
+  double faktor = 0;
+  {
+    l2stest::BackendSession s(backend());
+    s.start([&] {
+      Window win(formDef());
+      win.bind("?NAVN", navn);
+      win.bind("?FAKTOR", faktor);
+      win.open();
+      while (auto ev = win.accept()) {
+        if (ev.kind == EventKind::Accepted) log.add(win, ev);
+        if (ev.kind == EventKind::CloseWindow) log.add(std::string("CloseWindow edited ") + (win.edited() ? "1" : "0"));
+      }
+    });
+    auto& r = s.robot();
+    ASSERT_TRUE(r.window("Skjema"));
+    ASSERT_TRUE(r.edit("?NAVN", "AB"));
+    ASSERT_TRUE(r.key("", "Tab"));
+    ASSERT_TRUE(r.dump(""));
+    ASSERT_TRUE(r.key("", "2"));
+    ASSERT_TRUE(r.key("", "Enter"));
+    ASSERT_TRUE(r.edit("?NAVN", "CD"));
+    ASSERT_TRUE(r.close());
+    ASSERT_EQ(s.finish(), 0) << s.text();
+    EXPECT_THAT(s.text(), HasSubstr("dump window \"Skjema\" focus ?FAKTOR"));
+  }
+  EXPECT_THAT(log.lines(), ElementsAre("Accepted ?NAVN", "Accepted ?FAKTOR", "CloseWindow edited 1"));
+  EXPECT_EQ(navn.str(), "AB");
+  EXPECT_EQ(faktor, 2);
+}
+
 // The accept-all pass hands out every enabled input control, then Completed; selecting a
 // control while handling one ends it there.
 TEST_P(WindowBehaviourTest, AcceptAllPassVisitsEnabledInputsAndCanBeStopped) {
