@@ -226,12 +226,10 @@ std::string HeadlessDriver::key(int window, int id, int code, const std::string&
       // Esc asks to close; the window API turns it into the cancel button when there is one.
       if (!pressId && code == Key::Esc) events.push_back(makeEvent(EventKind::CloseWindow, 0, code));
       if (!pressId && code == Key::Enter) {
-        if (c && takesText(c->def.kind)) {
-          events.push_back(makeEvent(EventKind::Accepted, id, code));
-        } else {
-          for (auto& [cid, other] : w.controls)
-            if (other.isDefault && unusable(w, other).empty()) pressId = cid;
-        }
+        // A field takes what was typed, then the default button is pressed, as its drawing says.
+        if (c && takesText(c->def.kind)) events.push_back(makeEvent(EventKind::Accepted, id, code));
+        for (auto& [cid, other] : w.controls)
+          if (other.isDefault && unusable(w, other).empty()) pressId = cid;
       }
     }
   }
@@ -240,8 +238,8 @@ std::string HeadlessDriver::key(int window, int id, int code, const std::string&
     ui::help(keyword);
     return {};
   }
-  if (pressId) return press(window, pressId);
   for (Event& ev : events) deliver(window, std::move(ev));
+  if (pressId) return press(window, pressId);
   return {};
 }
 
