@@ -87,7 +87,7 @@ void press(const QtControl& c) {
 }  // namespace
 
 bool QtWindow::mnemonic(QKeyEvent* e) {
-  if (!usable_ || (e->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier)) != Qt::AltModifier) return false;
+  if (!usable_ || (e->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
   const int key = e->key();
   if (key > 0xFFFF || !QChar(key).isLetterOrNumber()) return false;
   // A hot key the window gives a button itself is the key filter's.
