@@ -97,9 +97,8 @@ bool Shell::eventFilter(QObject* watched, QEvent* event) {
     return true;
   // A list shown or grown later than its window (on a tab chosen after the window opened) holds
   // another count of rows: its procedure hears of it, so the page it fills is full.
-  if (event->type() == QEvent::Resize)
-    if (auto* list = dynamic_cast<PageList*>(watched); list && list->followsHeight() && list->isVisible())
-      owner_.resized();
+  if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+    if (auto* list = dynamic_cast<PageList*>(watched); list && list->followsHeight()) owner_.resized();
   if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && watched->isWidgetType()) {
     // A control's status text shows while it has the focus, not only under the mouse.
     auto* w = static_cast<QWidget*>(watched);

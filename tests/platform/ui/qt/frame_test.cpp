@@ -220,11 +220,14 @@ TEST_F(QtTest, AListInAWindowThatCanBeResizedTakesTheRoomItIsGiven) {
   ASSERT_TRUE(pumpUntil([] { return runningProcedures() == 0; }));
 }
 
-// The list on a tab chosen after the window grew is as full as its height: its procedure hears
-// of the rows it holds when the tab shows it, not only when the window changes size.
+// The list on a tab chosen after the window opened is as full as its height (the other tab made
+// the sheet taller than its rows): its procedure hears of the rows it holds when the tab shows
+// it, not only when the window changes size.
 TEST_F(QtTest, AListOnATabChosenLaterShowsAFullPage) {
   WindowDef def = listWindow("Innstillinger", true);
+  def.controls[2].items = 10;  // the first tab is the taller: the second's list gets more room
   ControlDef second = def.controls[2];
+  second.items = 4;
   second.equate = "?LIST2";
   second.parent = "?TAB2";
   def.controls.insert(def.controls.begin() + 3, {ctl(ControlKind::Tab, "?TAB2", "Anlegg", "?SHEET"), second});
@@ -251,13 +254,13 @@ TEST_F(QtTest, AListOnATabChosenLaterShowsAFullPage) {
   auto* first = dynamic_cast<qt::PageList*>(w->widget("?LIST"));
   auto* later = dynamic_cast<qt::PageList*>(w->widget("?LIST2"));
   ASSERT_TRUE(first && later);
-  w->outer()->showMaximized();
-  ASSERT_TRUE(pumpUntil([&] { return first->items() > 8 && first->rowCount() == first->items(); }));
+  ASSERT_TRUE(pumpUntil([&] { return first->items() >= 10 && first->rowCount() == first->items(); }));
+  pumpUntil([] { return false; }, 300);
 
   auto* sheet = qobject_cast<QTabWidget*>(w->widget("?SHEET"));
   ASSERT_NE(sheet, nullptr);
   sheet->setCurrentIndex(1);
-  ASSERT_TRUE(pumpUntil([&] { return later->items() > 8; })) << later->items();
+  ASSERT_TRUE(pumpUntil([&] { return later->items() > 4; })) << later->items();
   EXPECT_TRUE(pumpUntil([&] { return later->rowCount() == later->items(); }))
       << later->rowCount() << " rows with room for " << later->items();
   main->shell()->close();

@@ -5,10 +5,10 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -17,8 +17,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QWindow>
-#include <set>
 #include <QtPrintSupport/QPrintDialog>
+#include <set>
 
 #include "../control_def.h"
 #include "platform/ui/api/procedure.h"
@@ -220,12 +220,12 @@ TEST_F(QtTest, EveryTabStopIsAControlThatShowsItsFocus) {
                   ctl(ControlKind::Button, "?HJELP", "?")};
   run().start([&] {
     frame(log, {[&] {
-      Window win(def);
-      win.open();
-      win.setRows("?LIST", std::vector<std::string>{"A", "B"});
-      while (win.accept()) {
-      }
-    }});
+            Window win(def);
+            win.open();
+            win.setRows("?LIST", std::vector<std::string>{"A", "B"});
+            while (win.accept()) {
+            }
+          }});
   });
   qt::QtWindow* main = waitWindow("Hovedmeny");
   qt::QtWindow* w = waitWindow("Innstillinger");
