@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 
 #include "platform/ui/qt/qt_window.h"
@@ -87,7 +89,15 @@ void press(const QtControl& c) {
 }  // namespace
 
 bool QtWindow::mnemonic(QKeyEvent* e) {
-  if (!usable_ || (e->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+  if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+  // The frame itself has the keyboard focus (its area or a child's frame took it): the active
+  // child's controls still come before the menu.
+  if (area_) {
+    QMdiSubWindow* active = area_->activeSubWindow();
+    auto* child = active ? dynamic_cast<Shell*>(active->widget()) : nullptr;
+    return child && &child->owner() != this && child->owner().mnemonic(e);
+  }
+  if (!usable_) return false;
   const int key = e->key();
   if (key > 0xFFFF || !QChar(key).isLetterOrNumber()) return false;
   // A hot key the window gives a button itself is the key filter's.

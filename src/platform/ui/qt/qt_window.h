@@ -33,6 +33,7 @@ class Shell : public QMainWindow {
  public:
   explicit Shell(QtWindow& owner);
   bool allowClose = false;
+  QtWindow& owner() const { return owner_; }
 
  protected:
   bool event(QEvent* e) override;

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QWindow>
 #include <QtPrintSupport/QPrintDialog>
+#include <algorithm>
 #include <set>
 
 #include "../control_def.h"
@@ -123,6 +124,18 @@ TEST_F(QtTest, AltAndALetterReachTheWindowsOwnControlBeforeTheFramesMenu) {
   altKey(QApplication::focusWidget(), Qt::Key_N);
   EXPECT_EQ(QApplication::focusWidget(), w->widget("?NAVN"));
   EXPECT_EQ(qobject_cast<QLineEdit*>(w->widget("?NAVN"))->text(), QString());
+
+  // With the focus on the frame around the child (its area, the child's frame), the same.
+  const auto pressed = [&] {
+    const auto lines = log.lines();
+    return std::count(lines.begin(), lines.end(), "Innstillinger ?SETTINGS");
+  };
+  const auto before = pressed();
+  main->mdiArea()->setFocus();
+  ASSERT_TRUE(pumpUntil([&] { return QApplication::focusWidget() == main->mdiArea(); }));
+  altKey(main->mdiArea(), Qt::Key_I);
+  EXPECT_TRUE(pumpUntil([&] { return pressed() == before + 1; })) << joined(log);
+  EXPECT_FALSE(log.has("frame ?IMPORT")) << joined(log);
 
   // A letter the window does not underline is the frame's menu's.
   altKey(QApplication::focusWidget(), Qt::Key_W);
