@@ -183,14 +183,12 @@ class Preview {
     jw.bind("?JUMPPAGE", page);
     jw.open();
     int answer = current_;
+    // Enter in the spin takes the number, then presses OK, the default button.
     while (auto ev = jw.accept()) {
-      const bool taken =
-          ev.kind == EventKind::Accepted || (ev.kind == EventKind::Rejected && clampSpin(jw, ev.control, page));
-      // Enter in the spin takes the number and, as in any dialog, presses OK.
-      const bool enterInSpin = taken && ev.key == ui::Key::Enter && jw.equate(ev.control) == "?JUMPPAGE";
-      if (ev.kind != EventKind::Accepted && !enterInSpin) continue;
+      if (ev.kind == EventKind::Rejected) clampSpin(jw, ev.control, page);
+      if (ev.kind != EventKind::Accepted) continue;
       const std::string eq = jw.equate(ev.control);
-      if (eq == "?OKBUTTON" || enterInSpin) {
+      if (eq == "?OKBUTTON") {
         answer = std::clamp(page, 1, total_);
         break;
       }
@@ -200,8 +198,10 @@ class Preview {
     return answer;
   }
 
-  // The numbers the user sets are kept however the window is left: it has no Cancel.
+  // OK (or Enter) keeps the numbers the user set; Esc or the close box leaves them as they were.
   void changeDisplay() {
+    const int across = across_, down = down_;
+    bool ok = false;
     ui::Window dw(displayWindowDef());
     dw.bind("?INPUT:PAGESACROSS", across_);
     dw.bind("?INPUT:PAGESDOWN", down_);
@@ -211,9 +211,16 @@ class Preview {
         const std::string eq = dw.equate(ev.control);
         clampSpin(dw, ev.control, eq == "?INPUT:PAGESACROSS" ? across_ : down_);
       }
-      if (ev.kind == EventKind::Accepted && dw.equate(ev.control) == "?OK") break;
+      if (ev.kind == EventKind::Accepted && dw.equate(ev.control) == "?OK") {
+        ok = true;
+        break;
+      }
     }
     dw.close();
+    if (!ok) {
+      across_ = across;
+      down_ = down;
+    }
   }
 
   // Pages the set view shows at once (0 while a page is magnified).

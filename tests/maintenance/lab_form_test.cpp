@@ -72,6 +72,26 @@ TEST_P(LabFormTest, ANewCodeTakesTheMappingsAlongAndDeleteTakesThemAway) {
   EXPECT_EQ(snapshot(), without(before, {" FJL ", " fjl "}));
 }
 
+// OK is drawn as the default button: Enter in a field stores the record, and deletes it when the
+// form says "Tast Ok for å slette".
+TEST_P(LabFormTest, EnterInAFieldPressesOk) {
+  open("?INSERT");
+  ASSERT_TRUE(robot.type("?MAP:LAB", "KL01"));
+  ASSERT_TRUE(robot.type("?MAP:LABNAVN", "Kjemisk lab"));
+  ASSERT_TRUE(robot.key("?MAP:LABNAVN", "Enter"));
+  ASSERT_TRUE(robot.waitClosed(kForm));
+  ASSERT_TRUE(robot.window(kList));
+  EXPECT_EQ(labName("KL01"), "Kjemisk lab");
+
+  open("?DELETE", "KL01");
+  EXPECT_EQ(value("?ACTIONMESSAGE"), "Tast Ok for å slette");
+  ASSERT_TRUE(robot.key("?MAP:LABNAVN", "Enter"));
+  ASSERT_TRUE(robot.waitClosed(kForm));
+  ASSERT_TRUE(robot.window(kList));
+  EXPECT_EQ(labName("KL01"), "(none)");
+  EXPECT_EQ(snapshot(), before);
+}
+
 TEST_P(LabFormTest, AFailedAddKeepsTheFormOpenAndADuplicateNamesTheKey) {
   open("?INSERT");
   ASSERT_TRUE(robot.type("?MAP:LAB", "fjl"));

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <QMainWindow>
+#include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 
@@ -94,6 +96,35 @@ TEST_F(ParamReportQtTest, CancelWhileReadingShowsNothingAndAnswersTwo) {
   }));
   EXPECT_EQ(response, data::Response::Cancelled);
   EXPECT_FALSE(previewSeen);
+}
+
+// The bar shows the part of the laboratory's mappings read: cancelled once it shows half, the
+// report has read at least half of them, not a tenth.
+TEST_F(ParamReportQtTest, TheBarFollowsTheRecordsRead) {
+  std::atomic<int> response{-1};
+  std::string last;
+  ASSERT_TRUE(run_->start([&] {
+    data::thr().MapLab.rec.LAB = "KL01";
+    maintenance::ParamReport();
+    last = data::thr().MapParam.rec.PARAMLAB.str();
+    last.erase(last.find_last_not_of(' ') + 1);
+    response = data::thr().ThreadResponse;
+  }));
+  ui::qt::QtWindow* progress = nullptr;
+  ASSERT_TRUE(
+      l2stest::pumpUntil(*run_, [&] { return (progress = run_->backend().windowTitled("Generating Report")); }));
+  auto* bar = qobject_cast<QProgressBar*>(progress->widget("?PROGRESS:THERMOMETER"));
+  auto* cancel = qobject_cast<QPushButton*>(progress->widget("?PROGRESS:CANCEL"));
+  ASSERT_TRUE(bar && cancel);
+  ASSERT_TRUE(l2stest::pumpUntil(*run_, [&] { return bar->value() >= 50; }));
+  cancel->click();
+  ASSERT_TRUE(l2stest::pumpUntil(*run_, [&] { return response != -1; }));
+  // The codes in the order the report reads them (its key), and where the last one read stands.
+  std::vector<std::string> codes;
+  for (int i = 0; i < 5000; ++i) codes.push_back("P" + std::to_string(i));
+  std::sort(codes.begin(), codes.end());
+  const auto read = std::find(codes.begin(), codes.end(), last) - codes.begin() + 1;
+  EXPECT_GE(read, 2500) << last;
 }
 
 }  // namespace

@@ -223,6 +223,31 @@ TEST_P(PreviewTest, CellsAreRebuiltOnlyWhenTheirNumberChanges) {
   EXPECT_EQ(control("?PAGESACROSS").value, "3");
 }
 
+// OK and Enter keep the pages across the user set; Esc leaves the display as it was.
+TEST_P(PreviewTest, DisplayWindowKeepsItsNumbersOnlyWhenAccepted) {
+  open(20);
+  ASSERT_TRUE(robot().window(kTitle));
+  twoByTwoAt(1);
+  struct Case {
+    const char* typed;
+    const char* leave;  // a button, or a key in the spin
+    std::vector<int> shown;
+  };
+  const Case cases[] = {
+      {"3", "Esc", {1, 2, 3, 4}}, {"3", "Enter", {1, 2, 3, 4, 5, 6}}, {"4", "?OK", {1, 2, 3, 4, 5, 6, 7, 8}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.leave);
+    ASSERT_TRUE(robot().press("?CHANGEDISPLAY"));
+    ASSERT_TRUE(robot().window("Change the Report Display"));
+    ASSERT_TRUE(robot().type("?INPUT:PAGESACROSS", c.typed));
+    ASSERT_TRUE(c.leave[0] == '?' ? robot().press(c.leave) : robot().key("?INPUT:PAGESACROSS", c.leave));
+    ASSERT_TRUE(robot().waitClosed("Change the Report Display"));
+    ASSERT_TRUE(robot().window(kTitle));
+    EXPECT_EQ(cells(), c.shown);
+    EXPECT_EQ(control("?PAGESACROSS").value, std::to_string(c.shown.size() / 2));
+  }
+}
+
 TEST_P(PreviewTest, JumpWindowAndZoomMenu) {
   open(12);
   ASSERT_TRUE(robot().window(kTitle));

@@ -21,7 +21,6 @@ namespace {
 
 using ui::EventKind;
 
-constexpr int kToProcess = 500;  // an estimate for the bar, not a count of the file
 constexpr int kBatch = 25;
 
 ui::WindowDef progressWindowDef() {
@@ -45,16 +44,12 @@ class Run {
         }) {}
 
   // The view in key order from the laboratory on (its key ignores letter case) and the first
-  // record; false when there is none.
+  // record; false when there is none. The laboratory's records are counted first, so the bar
+  // shows the part of the work done.
   bool open() {
-    t_.MapParam.rec = {};
-    t_.MapParam.rec.LAB = lab_;
-    const int rc = view_.startAt();
-    if (rc != 0 && rc != store::Err::NoRecord) {
-      data::ShowWarningText(data::Warning::ViewOpenError, "MapParam");
-      return false;
-    }
-    return readNext();
+    if (!start()) return false;
+    while (view_.next() == 0) ++toProcess_;
+    return start() && readNext();
   }
 
   // Prints up to one batch; false when the records have ended.
@@ -82,6 +77,16 @@ class Run {
   }
 
  private:
+  bool start() {
+    t_.MapParam.rec = {};
+    t_.MapParam.rec.LAB = lab_;
+    const int rc = view_.startAt();
+    if (rc != 0 && rc != store::Err::NoRecord) {
+      data::ShowWarningText(data::Warning::ViewOpenError, "MapParam");
+      return false;
+    }
+    return true;
+  }
   bool readNext() {
     const int rc = view_.next();
     if (rc == store::Err::NoRecord) return false;
@@ -92,13 +97,14 @@ class Run {
       return false;
     }
     ++processed_;
-    if (percent_ < 100) percent_ = std::min(100, processed_ * 100 / kToProcess);
+    percent_ = std::min(100, processed_ * 100 / std::max(1, toProcess_));
     return true;
   }
 
   data::ThreadState& t_;
   text::Str<4> lab_;
   store::View<data::MapParamRecord> view_;
+  int toProcess_ = 0;
   int processed_ = 0;
   int percent_ = 0;
   int shown_ = 0;

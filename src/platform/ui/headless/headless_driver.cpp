@@ -302,14 +302,14 @@ std::string HeadlessDriver::key(int window, int id, int code, const std::string&
       // Esc asks to close; the window API turns it into the cancel button when there is one.
       if (!pressId && code == Key::Esc) events.push_back(makeEvent(EventKind::CloseWindow, 0, code));
       if (!pressId && code == Key::Enter) {
-        // In the field with the focus when no control is named, as a keyboard gives it.
+        // A field takes what was typed, then the default button is pressed, as its drawing says;
+        // a typed field is left by the press itself, so a refusal there stops the press.
         HControl* in = c ? c : f;
-        if (in && takesText(in->def.kind)) {
+        for (auto& [cid, other] : w.controls)
+          if (other.isDefault && unusable(w, other).empty()) pressId = cid;
+        if (!pressId && in && takesText(in->def.kind)) {
           if (w.typed == in->def.id) w.typed = 0;
           events.push_back(makeEvent(EventKind::Accepted, in->def.id, code));
-        } else {
-          for (auto& [cid, other] : w.controls)
-            if (other.isDefault && unusable(w, other).empty()) pressId = cid;
         }
       }
     }

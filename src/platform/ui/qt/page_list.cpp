@@ -79,8 +79,8 @@ QString widestValue(const std::string& picture, const QFontMetrics& fm) {
   if (chars <= 0) return {};
   const std::size_t kind = picture.find_first_not_of('@');
   const bool number = kind != std::string::npos && (picture[kind] == 'n' || picture[kind] == 'N');
-  const QString candidates = number ? QStringLiteral("0123456789")
-                                    : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ\u00C6\u00D8\u00C50123456789");
+  const QString candidates =
+      number ? QStringLiteral("0123456789") : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ\u00C6\u00D8\u00C50123456789");
   QChar widest = candidates.front();
   for (const QChar c : candidates)
     if (fm.horizontalAdvance(c) > fm.horizontalAdvance(widest)) widest = c;
@@ -100,6 +100,7 @@ PageList::PageList(const ControlDef& def, std::function<void(Event)> sink, QWidg
   lay->setSpacing(0);
   lay->addWidget(tree_);
   lay->addWidget(bar_);
+  bar_->setFocusPolicy(Qt::NoFocus);  // the list's keys reach it through the rows
   tree_->setRootIsDecorated(false);
   tree_->setUniformRowHeights(def.rowLines <= 1);
   tree_->setAutoScroll(false);

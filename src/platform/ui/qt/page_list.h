@@ -64,7 +64,7 @@ class PageList : public QWidget {
   std::set<int>* alertKeys_ = nullptr;
   int mouseRow_ = 0;
   int wheelRest_ = 0;
-  int rowHeight_ = 0;   // a row as drawn, measured for a list with a row count
+  int rowHeight_ = 0;    // a row as drawn, measured for a list with a row count
   int countHeight_ = 0;  // the height that shows exactly that count
   bool grows_ = false;
   bool programmatic_ = false;

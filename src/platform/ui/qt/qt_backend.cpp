@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/ui/api/procedure.h"
+#include "platform/ui/qt/focus_style.h"
 #include "platform/ui/qt/gui_call.h"
 #include "platform/ui/qt/qt_window.h"
 #include "platform/ui/script/transcript.h"
@@ -41,6 +42,7 @@ constexpr int kFlushMs = 16;  // at most one redraw of queued changes per frame 
 QtBackend::QtBackend() {
   context_ = new QObject;
   QApplication::setQuitOnLastWindowClosed(false);
+  useFocusStyle();
   flushTimer_ = new QTimer(context_);
   flushTimer_->setSingleShot(true);
   flushTimer_->setInterval(kFlushMs);

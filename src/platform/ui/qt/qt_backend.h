@@ -92,6 +92,10 @@ class QtBackend : public Backend {
   void flush();    // GUI thread: applies the queued property changes
   void changed();  // GUI thread: bumps changes() and wakes its waiter
   void updateUsable(int thread);
+  // A dialog of `thread` stays in front of the window on screen that holds the thread's newest
+  // window (the frame for its own and its children's), not of whatever was active when it opened
+  // (a menu that then hides).
+  void keepInFront(QWidget* dialog, int thread);
   template <class T>
   T runModal(int thread, int window, std::function<QWidget*(std::function<void(T)> done)> make, T cancelled,
              ModalInfo info);

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <algorithm>
@@ -251,13 +252,25 @@ int QtBackend::popupMenu(const PopupRequest& request) {
       0, ModalInfo{.kind = ModalInfo::Kind::Popup, .popup = request});
 }
 
+void QtBackend::keepInFront(QWidget* dialog, int thread) {
+  QtWindow* owner = window(frame_);
+  if (auto own = threadWindows_.find(thread); own != threadWindows_.end() && !own->second.empty())
+    if (QtWindow* newest = window(own->second.back())) owner = newest;
+  QWidget* top = owner ? owner->outer()->window() : nullptr;
+  if (!top || !top->isVisible()) return;
+  dialog->winId();
+  top->winId();
+  dialog->windowHandle()->setTransientParent(top->windowHandle());
+}
+
 bool QtBackend::printerSetup(int thread) {
   // The dialog keeps its own printer, so it opens again as the user left it; what the user
   // accepts is handed to the printing that follows.
-  auto dialog = [this] {
+  auto dialog = [this, thread] {
     if (!printer_) printer_ = std::make_unique<QPrinter>();
     auto* d = new QPrintDialog(printer_.get());
     d->setObjectName(QStringLiteral("l2sPrinterSetup"));
+    keepInFront(d, thread);
     QObject::connect(d, &QDialog::accepted, d, [p = printer_.get()] { setPrinterChoice(choiceOf(*p)); });
     return d;
   };

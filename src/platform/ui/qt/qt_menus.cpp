@@ -179,7 +179,7 @@ void QtWindow::runStdAction(StdAction a) {
       if (area) tileToFit(area);
       return;
     case StdAction::Cascade:
-      if (area) area->cascadeSubWindows();
+      if (area) cascadeToFit(area);
       return;
     case StdAction::ArrangeIcons:
       if (area) {

@@ -84,6 +84,10 @@ void Shell::changeEvent(QEvent* e) {
 }
 
 bool Shell::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && owner_.mnemonic(static_cast<QKeyEvent*>(event))) {
+    event->accept();
+    return true;
+  }
   if (event->type() == QEvent::KeyPress) {
     const QVariant id = watched->property(kIdProp);
     if (owner_.keyFilter(watched, static_cast<QKeyEvent*>(event), id.isValid() ? id.toInt() : 0)) return true;
@@ -91,6 +95,10 @@ bool Shell::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Wheel && watched->isWidgetType() && watched->property(kIdProp).isValid() &&
       owner_.wheelOutside(static_cast<QWidget*>(watched), static_cast<QWheelEvent*>(event)))
     return true;
+  // A list shown or grown later than its window (on a tab chosen after the window opened) holds
+  // another count of rows: its procedure hears of it, so the page it fills is full.
+  if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+    if (auto* list = dynamic_cast<PageList*>(watched); list && list->followsHeight()) owner_.resized();
   if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && watched->isWidgetType()) {
     // A control's status text shows while it has the focus, not only under the mouse.
     auto* w = static_cast<QWidget*>(watched);
@@ -588,10 +596,9 @@ bool QtWindow::keyFilter(QObject* watched, QKeyEvent* e, int control) {
     return true;
   }
   if (code == Key::Enter) {
-    if (c && c->adapter && c->adapter->enter()) {
-      sendControl(control, EventKind::Accepted, Key::Enter);
-      return true;
-    }
+    // A field takes what was typed, then the default button is pressed, as its drawing says.
+    const bool took = c && c->adapter && c->adapter->enter();
+    if (took) sendControl(control, EventKind::Accepted, Key::Enter);
     if (c && c->def.kind == ControlKind::Button) return false;
     for (auto& [bid, b] : controls_) {
       auto* pb = qobject_cast<QPushButton*>(b.widget);
@@ -600,6 +607,7 @@ bool QtWindow::keyFilter(QObject* watched, QKeyEvent* e, int control) {
         return true;
       }
     }
+    if (took) return true;
   }
   return false;
 }

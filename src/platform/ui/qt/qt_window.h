@@ -33,6 +33,7 @@ class Shell : public QMainWindow {
  public:
   explicit Shell(QtWindow& owner);
   bool allowClose = false;
+  QtWindow& owner() const { return owner_; }
 
  protected:
   bool event(QEvent* e) override;
@@ -102,6 +103,10 @@ class QtWindow : public ControlHost {
   void resized();
   void activated(bool on);
   bool keyFilter(QObject* watched, QKeyEvent* e, int control);
+  // Alt plus a letter one of the window's controls underlines: that control acts (a button is
+  // pressed, a prompt's field or a group's first field gets the focus, a tab is shown) and true,
+  // so the key goes no further (qt_mnemonics.cpp).
+  bool mnemonic(QKeyEvent* e);
   // A wheel turn over an unfocused spin or drop list scrolls the window; true when taken.
   bool wheelOutside(QWidget* w, QWheelEvent* e);
 

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 
 namespace ui::qt {
@@ -44,6 +45,8 @@ FitScroll::FitScroll(QWidget* inner) {
   setWidget(inner);
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
+  // A stop of the Tab key that shows nothing: the controls inside take the focus, not the area.
+  setFocusPolicy(Qt::NoFocus);
 }
 
 QSize FitScroll::sizeHint() const {
@@ -114,6 +117,36 @@ void tileToFit(QMdiArea* area) {
       sub->setGeometry(cell);
     }
   }
+}
+
+void cascadeToFit(QMdiArea* area) {
+  QMdiSubWindow* active = area->activeSubWindow();
+  QList<QMdiSubWindow*> subs;
+  for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+    if (sub->isVisible() && !sub->isMinimized() && sub != active) subs.append(sub);
+  if (active && active->isVisible() && !active->isMinimized()) subs.append(active);
+  if (subs.isEmpty()) return;
+  const QRect room = area->viewport()->rect();
+  QStyleOptionTitleBar bar;
+  bar.initFrom(subs.front());
+  // One whole title bar and its frame edge: the next window starts below the bar it covers.
+  const int step = subs.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, subs.front()) +
+                   subs.front()->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, subs.front()) + 1;
+  // Rows of title bars start again at the top, further right, when the area has no more height.
+  const int perColumn = std::max(1, (room.height() / 2) / step);
+  for (int i = 0; i < static_cast<int>(subs.size()); ++i) {
+    QMdiSubWindow* sub = subs[i];
+    if (sub->isMaximized()) sub->showNormal();
+    const QPoint at(room.left() + i * step + (i / perColumn) * step, room.top() + (i % perColumn) * step);
+    if (sub->minimumSize() == sub->maximumSize()) {
+      sub->move(at);
+    } else {
+      const QSize wanted = sub->size().boundedTo(QSize(room.right() - at.x(), room.bottom() - at.y()));
+      sub->setGeometry(QRect(at, wanted.expandedTo(sub->minimumSize())));
+    }
+    sub->raise();
+  }
+  area->setActiveSubWindow(subs.back());
 }
 
 }  // namespace ui::qt

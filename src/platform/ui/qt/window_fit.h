@@ -34,4 +34,9 @@ void fitToArea(QMdiSubWindow* sub);
 // must scroll sideways where one below another would not.
 void tileToFit(QMdiArea* area);
 
+// Cascades the area's children in their stacking order, each one title bar lower and further
+// right than the one behind it, so every title bar stays in view to be clicked; the active
+// child stays on top. A child of fixed size keeps it, the others shrink to fit in the area.
+void cascadeToFit(QMdiArea* area);
+
 }  // namespace ui::qt

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QWindow>
@@ -81,8 +82,10 @@ bool answerBox(QtTest& t, int button) {
 
 TEST_F(QtTest, AWindowOpenedByAnotherStaysInFrontOfItsCallerOrTheFrame) {
   run().start([&] {
-    frame(log, {[&] { opener(log, "Tabell", WindowKind::MdiChild, {"Skjema", "Velg"}); },
-                 [&] { opener(log, "Logg", WindowKind::Plain, {}); }});
+    frame(log, {[&] {
+                  opener(log, "Tabell", WindowKind::MdiChild, {"Skjema", "Velg"});
+                },
+                [&] { opener(log, "Logg", WindowKind::Plain, {}); }});
   });
   qt::QtWindow* main = waitWindow("Hovedmeny");
   qt::QtWindow* list = waitWindow("Tabell");
@@ -117,9 +120,7 @@ TEST_F(QtTest, AWindowOpenedByAnotherStaysInFrontOfItsCallerOrTheFrame) {
 }
 
 TEST_F(QtTest, AWindowThatRefusesToCloseKeepsTheFrameAndEveryOtherWindowUsable) {
-  run().start([&] {
-    frame(log, {[&] { opener(log, "Tabell", WindowKind::MdiChild, {"Skjema"}, true); }});
-  });
+  run().start([&] { frame(log, {[&] { opener(log, "Tabell", WindowKind::MdiChild, {"Skjema"}, true); }}); });
   qt::QtWindow* main = waitWindow("Hovedmeny");
   qt::QtWindow* list = waitWindow("Tabell");
   ASSERT_TRUE(main && list);
@@ -136,7 +137,7 @@ TEST_F(QtTest, AWindowThatRefusesToCloseKeepsTheFrameAndEveryOtherWindowUsable) 
   for (QToolBar* t : main->shell()->findChildren<QToolBar*>()) EXPECT_TRUE(t->isEnabled());
   EXPECT_TRUE(form->shell()->isVisible());
   EXPECT_TRUE(pumpUntil([&] { return form->shell()->isActiveWindow(); }));  // the keys go to it
-  EXPECT_FALSE(list->shell()->centralWidget()->isEnabled());  // its form is open
+  EXPECT_FALSE(list->shell()->centralWidget()->isEnabled());                // its form is open
 
   // The form closes as usual; the list stays and works.
   okOf(form)->click();
@@ -215,6 +216,53 @@ TEST_F(QtTest, AListInAWindowThatCanBeResizedTakesTheRoomItIsGiven) {
     EXPECT_TRUE(pumpUntil([&] { return list->items() == 2; })) << list->items();
     EXPECT_FALSE(w->shell()->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
   }
+  main->shell()->close();
+  ASSERT_TRUE(pumpUntil([] { return runningProcedures() == 0; }));
+}
+
+// The list on a tab chosen after the window opened is as full as its height (the other tab made
+// the sheet taller than its rows): its procedure hears of the rows it holds when the tab shows
+// it, not only when the window changes size.
+TEST_F(QtTest, AListOnATabChosenLaterShowsAFullPage) {
+  WindowDef def = listWindow("Innstillinger", true);
+  def.controls[2].items = 10;  // the first tab is the taller: the second's list gets more room
+  ControlDef second = def.controls[2];
+  second.items = 4;
+  second.equate = "?LIST2";
+  second.parent = "?TAB2";
+  def.controls.insert(def.controls.begin() + 3, {ctl(ControlKind::Tab, "?TAB2", "Anlegg", "?SHEET"), second});
+  run().start([&] {
+    frame(log, {[&] {
+            Window win(def);
+            win.open();
+            // As the list machinery does: a page is as many rows as the list shows.
+            auto fill = [&] {
+              for (const char* eq : {"?LIST", "?LIST2"}) {
+                std::vector<std::string> rows;
+                for (int i = 0; i < win.items(eq); ++i) rows.push_back(std::to_string(i + 1));
+                win.setRows(eq, rows);
+              }
+            };
+            fill();
+            while (auto ev = win.accept())
+              if (ev.kind == EventKind::Sized) fill();
+          }});
+  });
+  qt::QtWindow* main = waitWindow("Hovedmeny");
+  qt::QtWindow* w = waitWindow("Innstillinger");
+  ASSERT_TRUE(main && w);
+  auto* first = dynamic_cast<qt::PageList*>(w->widget("?LIST"));
+  auto* later = dynamic_cast<qt::PageList*>(w->widget("?LIST2"));
+  ASSERT_TRUE(first && later);
+  ASSERT_TRUE(pumpUntil([&] { return first->items() >= 10 && first->rowCount() == first->items(); }));
+  pumpUntil([] { return false; }, 300);
+
+  auto* sheet = qobject_cast<QTabWidget*>(w->widget("?SHEET"));
+  ASSERT_NE(sheet, nullptr);
+  sheet->setCurrentIndex(1);
+  ASSERT_TRUE(pumpUntil([&] { return later->items() > 4; })) << later->items();
+  EXPECT_TRUE(pumpUntil([&] { return later->rowCount() == later->items(); }))
+      << later->rowCount() << " rows with room for " << later->items();
   main->shell()->close();
   ASSERT_TRUE(pumpUntil([] { return runningProcedures() == 0; }));
 }
