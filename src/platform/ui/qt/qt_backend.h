@@ -85,6 +85,7 @@ class QtBackend : public Backend {
     int thread = 0;
     std::function<void()> cancel;  // answers it as cancelled and removes it
     ModalInfo info;
+    bool hadActivation = false;  // the window system has made it the active window
   };
   void record(std::string line) {
     if (record_) record_(std::move(line));

@@ -112,8 +112,10 @@ T QtBackend::runModal(int thread, int window, std::function<QWidget*(std::functi
       if (--threadModals_[thread] <= 0) threadModals_.erase(thread);
       updateUsable(thread);
       // The window manager would give the keyboard to whichever window was active before the
-      // box (the frame, after its close box): it goes back to the window that asked.
-      if (self && self->widget && self->widget->isActiveWindow())
+      // box (the frame, after its close box): it goes back to the window that asked. So also
+      // when the box's own activation is still on its way, or it would arrive after the answer
+      // and leave no window active; only a box the user has left for another window keeps out.
+      if (self && self->widget && (self->widget->isActiveWindow() || !self->hadActivation))
         if (QtWindow* owner = this->window(window)) owner->activate();
       if (self && self->widget) self->widget->deleteLater();
       changed();
@@ -122,6 +124,10 @@ T QtBackend::runModal(int thread, int window, std::function<QWidget*(std::functi
     modal->cancel = [done, cancelled] { done(cancelled); };
     QWidget* w = make(done);
     modal->widget = w;
+    if (w)
+      QObject::connect(qApp, &QGuiApplication::focusWindowChanged, w, [w, weak](QWindow* now) {
+        if (auto self = weak.lock(); self && now && now == w->windowHandle()) self->hadActivation = true;
+      });
     modals_.push_back(modal);
     ++threadModals_[thread];
     changed();

@@ -190,8 +190,13 @@ void QtWindow::fitToRoom() {
     return;
   }
   fitToScreen(shell_);
-  // A window manager tells the size of its window frame only after the window is shown.
-  QTimer::singleShot(200, shell_, [this] { fitToScreen(shell_); });
+  // A window manager tells the size of its window frame only after the window is shown: the
+  // window is fitted again when that frame has come since. A frame known already leaves it as
+  // it is then, so a size the user or the procedure gave meanwhile stays, however soon.
+  const QSize frame = shell_->frameGeometry().size() - shell_->geometry().size();
+  QTimer::singleShot(200, shell_, [this, frame] {
+    if (shell_->frameGeometry().size() - shell_->geometry().size() != frame) fitToScreen(shell_);
+  });
 }
 
 QWidget* QtWindow::containerFor(const ControlDef& d) {

@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
 #include <QtPrintSupport/QPrintDialog>
 #include <atomic>
@@ -198,6 +200,44 @@ TEST_F(QtTest, BoxShowsItsCaptionOrNone) {
     box->button(QMessageBox::Ok)->click();
     ASSERT_TRUE(pumpUntil([&] { return answer != -1; }));
   }
+}
+
+// A box answered before the window system has made it the active window (the user was quick,
+// or the machine slow) gives the keys back to the window that asked all the same.
+TEST_F(QtTest, ABoxAnsweredBeforeItBecameActiveGivesTheKeysBackToItsWindow) {
+  std::atomic<int> answer{-1};
+  run().start([&] {
+    WindowDef def;
+    def.title = "Skjema";
+    def.controls = {{.kind = ControlKind::Button, .equate = "?OK", .text = "OK"}};
+    Window win(def);
+    win.open();
+    while (auto ev = win.accept()) {
+      if (ev.kind == EventKind::CloseWindow) break;
+      if (ev.kind == EventKind::Accepted)
+        answer = message("Lagre endringene?", "", Icon::Question, Button::Yes | Button::Cancel);
+    }
+  });
+  qt::QtWindow* w = waitWindow("Skjema");
+  ASSERT_TRUE(w && pumpUntil([&] { return w->shell()->isActiveWindow(); }));
+  qobject_cast<QPushButton*>(w->widget("?OK"))->click();
+  // Only the calls of the procedure's thread are handled, not the window system's activation.
+  QMessageBox* box = nullptr;
+  for (int i = 0; i < 2000 && !box; ++i) {
+    QCoreApplication::sendPostedEvents();
+    for (QWidget* m : qtBackend().modalWidgets())
+      if (!box) box = qobject_cast<QMessageBox*>(m);
+    if (!box) QThread::msleep(5);
+  }
+  ASSERT_TRUE(box);
+  ASSERT_FALSE(box->isActiveWindow());
+  box->button(QMessageBox::Cancel)->click();
+  ASSERT_TRUE(pumpUntil([&] { return answer != -1; }));
+  EXPECT_EQ(answer.load(), Button::Cancel);
+  pumpUntil([] { return false; }, 200);  // the box's late activation comes and goes
+  EXPECT_TRUE(pumpUntil([&] { return w->shell()->isActiveWindow(); }));
+  w->shell()->close();
+  ASSERT_TRUE(pumpUntil([] { return runningProcedures() == 0; }));
 }
 
 // What the user accepts in the printer setup is what the printing that follows uses: here a

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -290,6 +291,34 @@ TEST_F(QtTest, TheCloseBoxOnlyAsksAndTheProcedureMayRefuse) {
   const auto lines = log.lines();
   EXPECT_EQ(lines.front(), "OpenWindow");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "CloseWindow"), 2);
+}
+
+// A size the user gives a window just after it opened stays, and its procedure hears of it
+// once: the window is not fitted to the screen again behind the user's back.
+TEST_F(QtTest, ASizeGivenJustAfterOpeningStaysAndIsReportedOnce) {
+  WindowDef def;
+  def.title = "Liste";
+  def.resizable = true;
+  def.controls = {ctl(ControlKind::Button, "?OK", "OK")};
+  run().start([&] {
+    Window win(def);
+    win.open();
+    while (auto ev = win.accept()) {
+      if (ev.kind == EventKind::CloseWindow) break;
+      if (ev.kind == EventKind::OpenWindow || ev.kind == EventKind::Sized) log.add(win, ev);
+    }
+  });
+  qt::QtWindow* w = waitWindow("Liste");
+  ASSERT_TRUE(w && pumpUntil([&] { return log.has("OpenWindow"); }));
+  // As large as the screen, so the window frame no longer fits on it.
+  const QSize wanted = w->shell()->screen()->availableGeometry().size();
+  w->shell()->resize(wanted);
+  ASSERT_TRUE(pumpUntil([&] { return log.has("Sized"); }));
+  pumpUntil([] { return false; }, 500);
+  EXPECT_EQ(w->shell()->size(), wanted);
+  EXPECT_THAT(log.lines(), ElementsAre("OpenWindow", "Sized"));
+  w->shell()->close();
+  ASSERT_TRUE(pumpUntil([] { return runningProcedures() == 0; }));
 }
 
 }  // namespace
