@@ -62,7 +62,7 @@ struct ImportContext {
 
   struct ParameterMapping {
     data::MapParamRecord rec;
-    std::string progress;  // the third progress line while this mapping is read
+    std::string progress;   // the third progress line while this mapping is read
     bool dayCount = false;  // its target is the journal's number of days
   };
   // The laboratory's parameter mappings of one sample type, in key order, read once per run

@@ -30,8 +30,8 @@ bool periodStorable(ImportContext& ctx, std::string_view kind) {
     reason = "perioden på " + std::to_string(st.DayCount) + " døgn begynner før 1.01.1801";
   else
     return true;
-  ctx.problem(periodNotStoredLine(kind, ctx.thr.MapLever.rec.ANLEGGSNR.str(), st.SampleDate,
-                                  ctx.journalText(), reason));
+  ctx.problem(
+      periodNotStoredLine(kind, ctx.thr.MapLever.rec.ANLEGGSNR.str(), st.SampleDate, ctx.journalText(), reason));
   return false;
 }
 

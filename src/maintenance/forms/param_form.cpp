@@ -33,9 +33,10 @@ constexpr const char* kFactorPicture = "@n7,3b";
 void sayFactorRefused(const std::string& factor) {
   const auto number = text::parseNumber(factor);
   const bool decimals = number && ui::fitsPicture(kFactorPicture, *number);
-  ui::message("Faktoren kan ikke lagres: " + factor +
-                  (decimals ? "|Faktoren kan ha høyst tre desimaler." : "|Faktoren må ligge mellom -99,999 og 999,999."),
-              "Advarsel", ui::Icon::Information);
+  ui::message(
+      "Faktoren kan ikke lagres: " + factor +
+          (decimals ? "|Faktoren kan ha høyst tre desimaler." : "|Faktoren må ligge mellom -99,999 og 999,999."),
+      "Advarsel", ui::Icon::Information);
 }
 
 class ParamFormImpl : public UpdateForm<Rec> {

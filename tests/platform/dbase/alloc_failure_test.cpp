@@ -92,8 +92,8 @@ TEST(AllocationFailure, EveryFailedAllocationOfAnOpenIsAnOpenError) {
       EXPECT_EQ(e.code, dbase::Code::OutOfMemory) << c.table << ", allocation " << n << ": " << e.text;
       EXPECT_FALSE(t.isOpen());
       // Nothing of the failed open stays behind: the same table opens exclusively at once.
-      ASSERT_TRUE(t.open(dbase::kReadWriteDenyAll).ok()) << c.table << ", allocation " << n << ": "
-                                                         << t.lastError().text;
+      ASSERT_TRUE(t.open(dbase::kReadWriteDenyAll).ok())
+          << c.table << ", allocation " << n << ": " << t.lastError().text;
       EXPECT_EQ(dbase_test::liveRows(t), rows);
     }
     EXPECT_TRUE(opened) << c.table;
