@@ -39,6 +39,15 @@ class AboutWindowTest : public ShellTest {
     ASSERT_TRUE(session().start([] { shell::Main(); }));
     ASSERT_TRUE(robot().window("P1$APPFRAME")) << failure();
   }
+  // The user records the file holds (-1 when it cannot be read).
+  long long storedUsers() {
+    data::Labuser u;
+    u.setName((work() / "Labuser.tps").string());
+    if (u.open() != 0) return -1;
+    const long long n = u.records();
+    u.close();
+    return n;
+  }
   void openAbout() {
     ASSERT_TRUE(robot().window("P1$APPFRAME")) << failure();
     ASSERT_TRUE(robot().menu("&Om Brakel Sivra Provex")) << failure();
@@ -79,12 +88,7 @@ TEST_F(AboutWindowTest, OkStoresTheUserRecordAndCancelDoesNot) {
 
   openAbout();
   EXPECT_EQ(dumped("?L_U:BRUKER"), "dump ?L_U:BRUKER \"Vest renseanlegg\"");
-  // Exactly one user record.
-  data::Labuser u;
-  u.setName((work() / "Labuser.tps").string());
-  ASSERT_EQ(u.open(), 0);
-  EXPECT_EQ(u.records(), 1);
-  u.close();
+  EXPECT_EQ(storedUsers(), 1) << "exactly one user record";
 }
 
 // The user record is stored in Windows-1252: OK refuses what it cannot hold, by field name.
@@ -103,11 +107,7 @@ TEST_F(AboutWindowTest, OkRefusesTextTheUserRecordCannotHold) {
   EXPECT_EQ(focus("Om programmet"), "?L_U:ADRESSE");
   ASSERT_TRUE(robot().press("?CANCELBUTTON")) << failure();
   ASSERT_TRUE(robot().waitClosed("Om programmet")) << failure();
-  data::Labuser u;
-  u.setName((work() / "Labuser.tps").string());
-  ASSERT_EQ(u.open(), 0);
-  EXPECT_EQ(u.records(), 0) << "nothing stored";
-  u.close();
+  EXPECT_EQ(storedUsers(), 0) << "nothing stored";
 }
 
 // Two About windows opened before any user record exists: each OK stores into the one record
@@ -161,11 +161,7 @@ TEST_P(AboutPostalCodeTest, OkClickedFromAnUnknownCodeStoresNothingWhenTheListIs
   EXPECT_EQ(dumped("?L_U:POSTNR"), "dump ?L_U:POSTNR \"1234\"");
   ASSERT_TRUE(robot().press("?CANCELBUTTON")) << failure();
   ASSERT_TRUE(robot().waitClosed("Om programmet")) << failure();
-  data::Labuser u;
-  u.setName((work() / "Labuser.tps").string());
-  ASSERT_EQ(u.open(), 0);
-  EXPECT_EQ(u.records(), 0) << "nothing stored";
-  u.close();
+  EXPECT_EQ(storedUsers(), 0) << "nothing stored";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AboutPostalCodeTest, ::testing::ValuesIn(l2stest::windowBackends()),

@@ -71,6 +71,7 @@ ThreadState* findThread(int id);  // with the lock held
 
 // Queues an event for `window`'s thread (deliver(), and Window::post with `posted`).
 void enqueue(int window, Event ev, bool posted);
+void enqueueAll(int window, std::vector<Event> events, bool posted);
 
 // True when `t`'s queue holds an event its waiting accept() would hand out (lock held).
 bool hasDeliverable(const ThreadState& t);

@@ -66,21 +66,14 @@ std::string HeadlessDriver::activate(int window) {
 }
 
 std::string HeadlessDriver::type(int window, int control, const std::string& text) {
-  std::vector<Event> events;
-  {
-    std::lock_guard lock(b_.mutex());
-    HWindow& w = b_.windows().at(window);
-    leaveTyped(w, control, events);
-    w.controls.at(control).value = text;
-    w.focus = control;
-    w.typed = 0;
-    events.push_back(makeEvent(EventKind::Accepted, control, Key::Tab));
-  }
-  deliverAll(window, events);
-  return {};
+  return putText(window, control, text, true);
 }
 
 std::string HeadlessDriver::edit(int window, int control, const std::string& text) {
+  return putText(window, control, text, false);
+}
+
+std::string HeadlessDriver::putText(int window, int control, const std::string& text, bool accept) {
   std::vector<Event> events;
   {
     std::lock_guard lock(b_.mutex());
@@ -88,7 +81,8 @@ std::string HeadlessDriver::edit(int window, int control, const std::string& tex
     leaveTyped(w, control, events);
     w.controls.at(control).value = text;
     w.focus = control;
-    w.typed = control;
+    w.typed = accept ? 0 : control;
+    if (accept) events.push_back(makeEvent(EventKind::Accepted, control, Key::Tab));
   }
   deliverAll(window, events);
   return {};

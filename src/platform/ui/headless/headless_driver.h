@@ -36,6 +36,8 @@ class HeadlessDriver : public script::Driver {
 
  private:
   bool stdAction(int window, int control);
+  // Puts text into a field, leaving the one typed in before; accepted at once, or typed until left.
+  std::string putText(int window, int control, const std::string& text, bool accept);
   std::shared_ptr<Pending> find(long long serial);  // lock held
 
   HeadlessBackend& b_;
