@@ -13,15 +13,16 @@ namespace {
 constexpr std::array<std::string_view, 7> kQtWithValue = {"-platform",   "-platformtheme", "-display",        "-style",
                                                           "-stylesheet", "-geometry",      "-qwindowgeometry"};
 
-bool qtOption(std::string_view a, bool& takesValue) {
+// The Qt option `a` is (given as "-name value" or "-name=value"), empty when it is none.
+std::string_view qtOption(std::string_view a, bool& takesValue) {
   for (std::string_view o : kQtWithValue) {
     if (a == o) {
       takesValue = true;
-      return true;
+      return o;
     }
-    if (a.size() > o.size() && a.substr(0, o.size()) == o && a[o.size()] == '=') return true;
+    if (a.size() > o.size() && a.substr(0, o.size()) == o && a[o.size()] == '=') return o;
   }
-  return a == "-reverse";
+  return a == "-reverse" ? a : std::string_view();
 }
 
 }  // namespace
@@ -65,8 +66,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       if (a.size() > 10) out.workDir = a.substr(11);
     } else if (valued("--script", out.script) || valued("--transcript", out.transcript)) {
       if (!out.error.empty()) return fail(out.error);
-    } else if (qtOption(a, qtValue)) {
+    } else if (const std::string_view o = qtOption(a, qtValue); !o.empty()) {
       if (qtValue && ++i >= args.size()) return fail(a + " needs a value");
+      if (o == "-platform" || o == "-display") out.screenNamed = true;
     } else if (!a.empty() && a[0] == '-') {
       return fail("unknown option " + a);
     } else {
@@ -128,7 +130,9 @@ Documentation in DOCS: script-format.md (scripts and transcripts), demo.md (the
 demo working directory) and, installed, README.md (first steps, a dataset of your own;
 in the source tree it is the top folder's README.md).
 )";
-  for (std::size_t at; (at = text.find("DOCS")) != std::string::npos;) text.replace(at, 4, docs);
+  // Each search starts after the folder put in, which may itself hold "DOCS".
+  for (std::size_t at = 0; (at = text.find("DOCS", at)) != std::string::npos; at += docs.size())
+    text.replace(at, 4, docs);
   return text;
 }
 

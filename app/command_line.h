@@ -12,7 +12,8 @@ struct CommandLine {
   bool headless = false;           // Scripted without windows
   bool workDirAsked = false;       // --work-dir: start in workDir, else $LAB2SIV_WORK_DIR, else home
   std::string workDir;
-  std::string error;  // Error: the message for stderr
+  bool screenNamed = false;  // Qt's -platform or -display names where the windows go
+  std::string error;         // Error: the message for stderr
 };
 
 // Reads the options. Qt's own options (-platform NAME, -style NAME, ...) are let through for

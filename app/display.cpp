@@ -35,10 +35,8 @@ void onQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 
 }  // namespace
 
-std::string missingDisplay(const std::vector<std::string>& args) {
-  if (set("QT_QPA_PLATFORM")) return "";
-  for (const std::string& a : args)
-    if (a == "-platform" || a.rfind("-platform=", 0) == 0) return "";
+std::string missingDisplay(bool screenNamed) {
+  if (screenNamed || set("QT_QPA_PLATFORM")) return "";
   if (set("DISPLAY") || set("WAYLAND_DISPLAY")) return "";
   return std::string("lab2siv: no display to open the windows on (DISPLAY and WAYLAND_DISPLAY are unset)") + kHint;
 }

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   }
 #ifdef LAB2SIV_WITH_QT
   if (!cmd.headless) {
-    if (const std::string missing = app::missingDisplay(args); !missing.empty()) {
+    if (const std::string missing = app::missingDisplay(cmd.screenNamed); !missing.empty()) {
       std::cerr << missing;
       return 2;
     }

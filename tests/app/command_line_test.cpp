@@ -63,6 +63,30 @@ TEST(CommandLine, ReadsTheOptions) {
   }
 }
 
+// Qt's -platform or -display names where the windows go, so no display is missing then.
+TEST(CommandLine, QtsPlatformOrDisplayNamesWhereTheWindowsGo) {
+  const struct {
+    std::vector<std::string> args;
+    bool named;
+  } cases[] = {
+      {{}, false},
+      {{"-platform", "offscreen"}, true},
+      {{"-platform=xcb"}, true},
+      {{"-display", ":1"}, true},
+      {{"-platformtheme", "gtk3", "-style=fusion"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args.front());
+    EXPECT_EQ(app::parseCommandLine(c.args).screenNamed, c.named);
+  }
+}
+
+// The documentation's folder is put in where the text names it, even a folder named DOCS.
+TEST(CommandLine, HelpNamesTheDocsFolderWhateverItIsCalled) {
+  const std::string text = app::usage("/home/u/DOCS/lab2siv");
+  EXPECT_NE(text.find("Documentation in /home/u/DOCS/lab2siv:"), std::string::npos) << text;
+}
+
 struct Result {
   int code = -1;
   std::string out, err;
