@@ -50,6 +50,10 @@ class PreviewTest : public ::testing::TestWithParam<l2stest::ScriptBackend> {
       if (w.title == kTitle) return f(&w);
     return f(static_cast<HWindow*>(nullptr));
   }
+  // Leaves a small dialog from its field: by a button ("?EQUATE") or by a key pressed in the field.
+  bool leave(const char* field, const char* how) {
+    return how[0] == '?' ? robot().press(how) : robot().key(field, how);
+  }
   std::string status(int zone) {
     return inWindow([&](HWindow* w) { return w && w->status.count(zone) ? w->status.at(zone) : std::string(); });
   }
@@ -240,7 +244,7 @@ TEST_P(PreviewTest, DisplayWindowKeepsItsNumbersOnlyWhenAccepted) {
     ASSERT_TRUE(robot().press("?CHANGEDISPLAY"));
     ASSERT_TRUE(robot().window("Change the Report Display"));
     ASSERT_TRUE(robot().type("?INPUT:PAGESACROSS", c.typed));
-    ASSERT_TRUE(c.leave[0] == '?' ? robot().press(c.leave) : robot().key("?INPUT:PAGESACROSS", c.leave));
+    ASSERT_TRUE(leave("?INPUT:PAGESACROSS", c.leave));
     ASSERT_TRUE(robot().waitClosed("Change the Report Display"));
     ASSERT_TRUE(robot().window(kTitle));
     EXPECT_EQ(cells(), c.shown);
@@ -265,7 +269,7 @@ TEST_P(PreviewTest, JumpWindowAndZoomMenu) {
     ASSERT_TRUE(robot().press("?JUMP"));
     ASSERT_TRUE(robot().window("Jump to a Report Page"));
     ASSERT_TRUE(robot().type("?JUMPPAGE", j.typed));
-    ASSERT_TRUE(j.leave[0] == '?' ? robot().press(j.leave) : robot().key("?JUMPPAGE", j.leave));
+    ASSERT_TRUE(leave("?JUMPPAGE", j.leave));
     ASSERT_TRUE(robot().waitClosed("Jump to a Report Page"));
     ASSERT_TRUE(robot().window(kTitle));
     EXPECT_EQ(status(2), j.shown);

@@ -43,10 +43,6 @@ bool linksRows(LabTableId table, const char* column) {
   return false;
 }
 
-bool numeric(char type) {
-  return type == 'N' || type == 'F' || type == 'I' || type == 'Y' || type == 'O' || type == '+';
-}
-
 void warn(const char* what, const std::string& diskName, const dbase::Error& e) {
   ui::message(std::string(what) + trimmed(diskName) + "|" + e.text, "Advarsel", ui::Icon::Information, ui::Button::Ok);
 }
@@ -80,19 +76,8 @@ class LabTablesAccess {
 
  private:
   static void resolveColumns(LabTableBase& t) {
-    using Read = LabTableBase::Read;
     t.columns_.clear();
-    t.reads_.clear();
-    for (const auto& f : t.layout_) {
-      const int c = t.file_->fieldIndex(f.column);
-      t.columns_.push_back(c);
-      Read read = Read::Copy;
-      if (c >= 0 && f.kind == LabField::Kind::Text) {
-        const dbase::Field& col = t.file_->fields()[static_cast<std::size_t>(c)];
-        if (col.length > f.size) read = numeric(col.type) ? Read::Number : Read::Wide;
-      }
-      t.reads_.push_back(read);
-    }
+    for (const auto& f : t.layout_) t.columns_.push_back(t.file_->fieldIndex(f.column));
   }
 };
 
@@ -132,10 +117,12 @@ dbase::Error LabTableBase::fillBuffer(dbase::Error e) {
     switch (f.kind) {
       case LabField::Kind::Text: {
         std::string v = c >= 0 ? file_->cp1252(c) : std::string();
-        if (reads_[i] != Read::Copy) {
+        // A column wider than its member is read by what it holds; what still does not fit is
+        // never cut.
+        if (v.size() > f.size) {
           v.erase(v.find_last_not_of(' ') + 1);
           // A blank number stays blank; any other is its shortest text.
-          if (reads_[i] == Read::Number && !v.empty()) v = file_->text(c);
+          if (!v.empty() && file_->isNumber(c)) v = file_->text(c);
           if (v.size() > f.size) {
             misfits_.push_back({f.column, text::fromCp1252(v), v.size(), f.size});
             v.clear();

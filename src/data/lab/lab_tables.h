@@ -70,8 +70,6 @@ class LabTableBase {
   const std::vector<LabField>& layout_;
   std::unique_ptr<dbase::Table> file_;
   std::vector<int> columns_;  // buffer member -> table column, -1 when the table lacks it
-  enum class Read : std::uint8_t { Copy, Number, Wide };
-  std::vector<Read> reads_;  // buffer member -> how its column is read
   std::vector<LabMisfit> misfits_;
   int indexOf(LabKey key) const;
   dbase::Error fillBuffer(dbase::Error e);

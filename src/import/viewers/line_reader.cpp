@@ -93,9 +93,8 @@ bool LineReader::fill() {
 std::int64_t LineReader::next(std::string& line) {
   line.clear();
   std::int64_t length = 0;  // the line's bytes without its line end
-  bool any = false, ended = false;
+  bool ended = false;
   while (!ended && (pos_ < end_ || fill())) {
-    any = true;
     const char* start = buf_.data() + pos_;
     const std::size_t avail = end_ - pos_;
     const void* nl = std::memchr(start, '\n', avail);
@@ -109,7 +108,7 @@ std::int64_t LineReader::next(std::string& line) {
       ended = true;
     }
   }
-  if (!any) return -1;
+  if (!ended && length == 0) return -1;  // nothing was left to read
   if (length > static_cast<std::int64_t>(line.size())) dropCutCharacter(line);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   toUtf8(line);

@@ -1,16 +1,14 @@
 #include "platform/dbase/file_io.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <memory>
 #include <utility>
 
+#include "platform/sys/folder.h"
 #include "platform/text/codepage.h"
 
 namespace dbase {
@@ -19,25 +17,10 @@ namespace {
 std::int64_t nanoseconds(const timespec& t) { return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec; }
 }  // namespace
 
-std::string findInFolder(const std::string& dir, const std::function<bool(const std::string&)>& match) {
-  const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(dir.c_str()), ::closedir);
-  if (!folder) return {};
-  while (const dirent* entry = ::readdir(folder.get())) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != ".." && match(name)) return (std::filesystem::path(dir) / name).string();
-  }
-  return {};
-}
-
 std::string resolveName(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (path.empty() || fs::exists(path, ec)) return path;
-  const fs::path p(path);
-  const std::string dir = p.has_parent_path() ? p.parent_path().string() : std::string(".");
-  const std::string want = text::upper1252(p.filename().string());
-  const std::string found = findInFolder(dir, [&](const std::string& name) { return text::upper1252(name) == want; });
-  return found.empty() ? path : found;
+  return sys::nameOnDisk(path, [](std::string_view name, std::string_view wanted) {
+    return text::upper1252(name) == text::upper1252(wanted);
+  });
 }
 
 Error openError(int err, const std::string& path) {

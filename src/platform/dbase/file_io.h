@@ -2,7 +2,6 @@
 // Reading files by position and finding a file whose name differs only in letter case.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -13,10 +12,6 @@ namespace dbase {
 // `path` when it exists, else a file in the same folder whose name matches ignoring case,
 // else `path` unchanged.
 std::string resolveName(const std::string& path);
-// The first entry of folder `dir` whose name `match` accepts, joined to `dir`; "" when none or
-// when the folder cannot be read. (Not std::filesystem's iterator: it cannot report a failed
-// allocation other than by ending the program.)
-std::string findInFolder(const std::string& dir, const std::function<bool(const std::string&)>& match);
 // The error of a failed open(2) by its errno.
 Error openError(int err, const std::string& path);
 
@@ -42,8 +37,6 @@ class ReadOnlyFile {
   std::uint64_t size() const { return size_; }
   std::uint64_t device() const { return device_; }
   std::uint64_t inode() const { return inode_; }
-  // The modification time when opened, in nanoseconds.
-  std::int64_t modified() const { return modified_; }
   // What differs now from the file as it was opened (its size, its modification time, or the
   // path naming another file); empty when nothing does.
   std::string changedSinceOpen(const std::string& path) const;

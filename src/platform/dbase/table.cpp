@@ -535,6 +535,7 @@ std::string_view Table::raw(int field) const {
 std::string Table::cp1252(int field) const {
   return has(field) ? open_->image.cp1252(open_->row, field) : std::string();
 }
+bool Table::isNumber(int field) const { return has(field) && open_->image.isNumber(field); }
 std::string Table::text(int field) const { return has(field) ? open_->image.text(open_->row, field) : std::string(); }
 double Table::number(int field) const { return has(field) ? open_->image.number(open_->row, field) : 0.0; }
 std::int32_t Table::date(int field) const { return has(field) ? open_->image.date(open_->row, field) : 0; }

@@ -84,6 +84,7 @@ class Table {
   std::string_view raw(int field) const;  // bytes as stored
   std::string cp1252(int field) const;    // text in Windows-1252, blank-padded to the width
   std::string text(int field) const;      // UTF-8, trailing blanks removed
+  bool isNumber(int field) const;         // a number column: text() is its number
   double number(int field) const;         // N F I B Y O +; 0 when blank or not a number
   std::int32_t date(int field) const;     // D and T: standard day number, 0 when empty,
                                           // kNotADate when the field holds no real date

@@ -6,6 +6,7 @@
 
 #include "platform/dbase/dbase_date.h"
 #include "platform/dbase/file_io.h"
+#include "platform/sys/folder.h"
 #include "platform/text/codepage.h"
 
 namespace dbase {
@@ -157,9 +158,13 @@ std::string TableImage::cp1252(std::string_view row, int field) const {
   return out;
 }
 
-std::string TableImage::text(std::string_view row, int field) const {
+bool TableImage::isNumber(int field) const {
   const char t = fields_[static_cast<std::size_t>(field)].type;
-  if (t == 'N' || t == 'F' || t == 'I' || t == 'Y' || t == 'O' || t == '+' || (t == 'B' && visualFoxPro(version_))) {
+  return t == 'N' || t == 'F' || t == 'I' || t == 'Y' || t == 'O' || t == '+' || (t == 'B' && visualFoxPro(version_));
+}
+
+std::string TableImage::text(std::string_view row, int field) const {
+  if (isNumber(field)) {
     double v = number(row, field);
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, v);
@@ -230,11 +235,12 @@ std::string findMemoFile(const std::string& tablePath) {
   const fs::path p(tablePath);
   const std::string stem = text::upper1252(p.stem().string());
   const std::string dir = p.has_parent_path() ? p.parent_path().string() : std::string(".");
-  return findInFolder(dir, [&](const std::string& name) {
+  const std::string found = sys::findInFolder(dir, [&](std::string_view name) {
     const fs::path n(name);
     const std::string ext = text::upper1252(n.extension().string());
     return (ext == ".FPT" || ext == ".DBT") && text::upper1252(n.stem().string()) == stem;
   });
+  return found.empty() ? std::string() : (fs::path(dir) / found).string();
 }
 
 }  // namespace dbase

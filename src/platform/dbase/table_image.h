@@ -51,6 +51,7 @@ class TableImage {
   std::string_view raw(std::string_view row, int field) const;
   std::string cp1252(std::string_view row, int field) const;
   std::string text(std::string_view row, int field) const;
+  bool isNumber(int field) const;  // text() gives its number
   double number(std::string_view row, int field) const;
   std::int32_t date(std::string_view row, int field) const;
   bool logical(std::string_view row, int field) const;

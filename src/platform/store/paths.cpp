@@ -1,15 +1,11 @@
 #include "platform/store/paths.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <atomic>
-#include <cerrno>
 #include <cstdlib>
-#include <memory>
 #include <mutex>
 
 #include "platform/store/upper1252.h"
+#include "platform/sys/folder.h"
 
 namespace store {
 
@@ -25,26 +21,8 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && compareUpper1252(a, b) == 0;
 }
 
-// `path`, or when nothing is there under that exact name, the entry of its folder whose name
-// differs only in letter case (the first in byte order, should there be several).
-std::string withNameOnDisk(std::string path) {
-  struct stat st {};
-  if (path.empty() || ::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return path;
-  const std::size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const std::string_view base =
-      slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
-  if (base.empty() || base == "." || base == "..") return path;
-  const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(dir.c_str()), ::closedir);
-  if (!folder) return path;
-  std::string found;
-  while (const dirent* entry = ::readdir(folder.get())) {
-    const std::string_view name = entry->d_name;
-    if (sameNameIgnoringCase(name, base) && (found.empty() || name < found)) found = name;
-  }
-  if (found.empty()) return path;
-  return path.substr(0, slash == std::string::npos ? 0 : slash + 1) + found;
-}
+// `path`, or the file of its folder whose name differs only in letter case.
+std::string withNameOnDisk(const std::string& path) { return sys::nameOnDisk(path, sameNameIgnoringCase); }
 
 }  // namespace
 

@@ -142,8 +142,6 @@ void Command::stop(std::chrono::milliseconds grace) {
   waitFor(grace);
   // What did not end when asked (the command, or a process it left behind) is killed.
   ::kill(-pid_, SIGKILL);
-  while (!waitFor(std::chrono::hours(1))) {
-  }
   reap();
 }
 
@@ -200,10 +198,7 @@ std::vector<std::string> splitCommandLine(std::string_view line) {
 bool runCommand(std::string_view commandLine, bool throughInterpreter, bool wait) {
   if (wait) {
     Command command(commandLine, throughInterpreter);
-    if (!command.started()) return false;
-    while (!command.waitFor(std::chrono::hours(1))) {
-    }
-    return command.ran();
+    return command.ran();  // waits for it to end
   }
   return start(commandArgv(commandLine, throughInterpreter), false, {.commandIo = true});
 }

@@ -97,14 +97,18 @@ std::string upper1252(std::string_view cp1252) {
 
 bool isValidUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    const std::size_t start = i;
-    if (decodeUtf8(bytes, i) == 0xFFFD) {
-      // A literal U+FFFD (EF BF BD) is valid; anything else that decoded to it is not.
-      if (!(b == 0xEF && i - start == 3)) return false;
-    }
+    const std::size_t n = utf8Length(bytes, i);
+    if (n == 0) return false;
+    i += n;
   }
   return true;
+}
+
+std::size_t utf8Length(std::string_view s, std::size_t i) {
+  const std::size_t start = i;
+  // A broken sequence decodes as U+FFFD too; only the character's own three bytes are one.
+  if (decodeUtf8(s, i) == 0xFFFD && s.substr(start, i - start) != "\xEF\xBF\xBD") return 0;
+  return i - start;
 }
 
 }  // namespace text

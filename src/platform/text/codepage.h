@@ -23,5 +23,7 @@ std::string upper1252(std::string_view cp1252);
 
 // True when the bytes are well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);
+// Length of the well-formed UTF-8 character at s[i]; 0 when the bytes there are not one.
+std::size_t utf8Length(std::string_view s, std::size_t i);
 
 }  // namespace text

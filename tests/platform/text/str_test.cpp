@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/text/codepage.h"
+
 namespace {
 
 using text::Str;
@@ -57,6 +59,33 @@ TEST(Codepage, NamesWhatWindows1252CannotHold) {
     if (c.outside.empty()) {
       EXPECT_EQ(text::fromCp1252(text::toCp1252(c.utf8)), c.utf8);
     }
+  }
+}
+
+// What counts as one UTF-8 character decides which bytes a transcript escapes and which
+// encoding a settings line is read in: the literal U+FFFD is one, an overlong form never is.
+TEST(Codepage, Utf8CharactersAreWellFormedOrNone) {
+  const struct {
+    const char* bytes;
+    std::size_t length;  // of the character at the start; 0 when it is none
+  } cases[] = {
+      {"a", 1},
+      {"\xC3\xB8", 2},
+      {"\xE2\x82\xAC", 3},
+      {"\xF0\x9F\x98\x80", 4},
+      {"\xEF\xBF\xBD", 3},
+      {"\xE0\x80\x80", 0},
+      {"\xC0\x80", 0},
+      {"\xED\xA0\x80", 0},
+      {"\xF4\x90\x80\x80", 0},
+      {"\xC3", 0},
+      {"\x80", 0},
+      {"\xFF", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(text::utf8Length(c.bytes, 0), c.length);
+    EXPECT_EQ(text::isValidUtf8(c.bytes), c.length == std::string_view(c.bytes).size());
   }
 }
 

@@ -109,19 +109,25 @@ std::string shownText(const WindowState& s, const Binding& b);
 bool readText(const WindowState& s, Binding& b, const std::string& text);
 void settleLeave(WindowState& s, detail::ThreadState& t);
 
+// The definition of control `id` (none for the window itself or a control made at run time).
+const ControlDef* defOf(const WindowState& s, int id) {
+  for (const ControlDef& d : s.def.controls)
+    if (d.id == id) return &d;
+  return nullptr;
+}
+
 // The button Esc presses: the window's first button that closes it or is captioned as a
 // cancel ("Cancel", "Avbryt", "Lukk"); none when it has neither.
 const ControlDef* cancelButton(const WindowState& s) {
   for (const int id : s.order) {
     const ControlInfo& ci = s.controls[static_cast<std::size_t>(id)];
     if (ci.kind != ControlKind::Button || ci.menu || ci.destroyed) continue;
-    for (const ControlDef& d : s.def.controls) {
-      if (d.id != id) continue;
-      if (d.action == StdAction::Close) return &d;
-      std::string caption = upperAscii(d.text);
-      std::erase(caption, '&');
-      if (caption == "CANCEL" || caption == "AVBRYT" || caption == "LUKK") return &d;
-    }
+    const ControlDef* d = defOf(s, id);
+    if (!d) continue;
+    if (d->action == StdAction::Close) return d;
+    std::string caption = upperAscii(d->text);
+    std::erase(caption, '&');
+    if (caption == "CANCEL" || caption == "AVBRYT" || caption == "LUKK") return d;
   }
   return nullptr;
 }
@@ -230,18 +236,9 @@ int Window::vetoClose() {
 }
 
 void askToClose(int window) {
-  detail::Global& g = detail::global();
-  std::lock_guard lock(g.m);
-  const auto owner = g.windowThread.find(window);
-  if (owner == g.windowThread.end()) return;
-  for (auto& t : g.threads) {
-    if (t->id != owner->second) continue;
-    Event ev;
-    ev.kind = EventKind::CloseWindow;
-    t->queue.push_back({window, ev});
-    g.cv.notify_all();
-    return;
-  }
+  Event ev;
+  ev.kind = EventKind::CloseWindow;
+  deliver(window, std::move(ev));
 }
 
 namespace {
@@ -591,11 +588,8 @@ bool Window::edited() const {
     if (b.heldBack) return true;
     if (!b.shown || !effectivelyEnabled(s, b.control)) continue;
     // Only what the user types into: a drop list or spin may show its value otherwise.
-    const auto d = std::find_if(s.def.controls.begin(), s.def.controls.end(),
-                                [&b](const ControlDef& cd) { return cd.id == b.control; });
-    if (d == s.def.controls.end() || d->readOnly ||
-        !(d->kind == ControlKind::Entry || (d->kind == ControlKind::Combo && d->typed)))
-      continue;
+    const ControlDef* d = defOf(s, b.control);
+    if (!d || d->readOnly || !(d->kind == ControlKind::Entry || (d->kind == ControlKind::Combo && d->typed))) continue;
     if (be().get(s.id, b.control, Prop::Value).text != b.lastShown) return true;
   }
   return false;
@@ -604,19 +598,14 @@ bool Window::edited() const {
 std::string Window::fieldName(const Ctl& c) const {
   const WindowState& s = *s_;
   const int cid = id(c);
-  const auto defOf = [&s](int i) -> const ControlDef* {
-    for (const ControlDef& d : s.def.controls)
-      if (d.id == i) return &d;
-    return nullptr;
-  };
   const auto at = std::find(s.order.begin(), s.order.end(), cid);
   if (at == s.order.end()) return {};
   std::string name;
   if (at != s.order.begin() && s.controls[static_cast<std::size_t>(*(at - 1))].kind == ControlKind::Prompt) {
-    if (const ControlDef* p = defOf(*(at - 1))) name = p->text;
+    if (const ControlDef* p = defOf(s, *(at - 1))) name = p->text;
   }
   if (name.empty())
-    if (const ControlDef* d = defOf(cid)) name = d->tip;
+    if (const ControlDef* d = defOf(s, cid)) name = d->tip;
   std::erase(name, '&');
   while (!name.empty() && (name.back() == ':' || name.back() == '.' || name.back() == ' ')) name.pop_back();
   return name;

@@ -246,8 +246,7 @@ std::string HeadlessDriver::key(int window, int id, int code, const std::string&
       w.focus = id;
     }
     HControl* f = w.focus ? &w.controls.at(w.focus) : nullptr;
-    const bool typing = f && takesText(f->def.kind) && !f->readOnly && unusable(w, *f).empty() &&
-                        (f->def.kind != ControlKind::Combo || f->def.typed);
+    const bool typing = f && script::takesTyping(f->def) && !f->readOnly && unusable(w, *f).empty();
     auto alert = [&](int control) {
       Event ev = makeEvent(EventKind::AlertKey, control, code);
       ev.character = character;
@@ -308,14 +307,13 @@ std::string HeadlessDriver::key(int window, int id, int code, const std::string&
       }
     }
   }
-  if (helpKey || pressId) deliverAll(window, events);  // the field left for the control named
+  deliverAll(window, events);  // the field left before the control named acts
   if (helpKey) {
     b_.transcript().add("help " + quote(keyword));
     ui::help(keyword);
     return {};
   }
   if (pressId) return press(window, pressId);
-  deliverAll(window, events);
   return {};
 }
 

@@ -88,7 +88,7 @@ std::string ms(std::chrono::milliseconds t) { return std::to_string(t.count()) +
 
 }  // namespace
 
-Robot::Robot(Driver& driver) : d_(driver) { d_.setTimeout(timeout_); }
+Robot::Robot(Driver& driver) : d_(driver) {}
 
 bool Robot::fail(const std::string& why) {
   if (failed_) return false;
@@ -114,12 +114,12 @@ bool Robot::acted(const std::string& why, const std::string& what) {
 
 bool Robot::waitIdle(bool allowPending) {
   if (failed_) return false;
-  const auto deadline = Clock::now() + timeout_;
+  const auto deadline = Clock::now() + timeout();
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     int modal = 0;
     if (left.count() <= 0 || !d_.waitUntilIdle(left, &modal))
-      return fail("the program was still busy after " + ms(timeout_));
+      return fail("the program was still busy after " + ms(timeout()));
     // Idle counts only once every thread in a modal operation has its box on show here
     // (and an answered one has gone on), and the backend shows what it was told. The modal
     // threads are those of the idle moment: a thread still in its answered box then, and busy
@@ -160,7 +160,7 @@ bool Robot::targetControl(const std::string& equate, int& id, bool needEnabled, 
 
 bool Robot::window(const std::string& title) {
   if (failed_) return false;
-  const auto deadline = Clock::now() + timeout_;
+  const auto deadline = Clock::now() + timeout();
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
@@ -181,18 +181,18 @@ bool Robot::window(const std::string& title) {
       d_.waitChange(std::chrono::milliseconds(20));
     }
   }
-  return fail("window " + quote(title) + " did not open within " + ms(timeout_));
+  return fail("window " + quote(title) + " did not open within " + ms(timeout()));
 }
 
 bool Robot::waitClosed(const std::string& title) {
   if (failed_) return false;
-  const auto deadline = Clock::now() + timeout_;
+  const auto deadline = Clock::now() + timeout();
   for (;;) {
     auto windows = d_.windows();
     const bool open = std::any_of(windows.begin(), windows.end(),
                                   [&](auto& kv) { return kv.second.title == title || kv.second.def.label == title; });
     if (!open) break;
-    if (Clock::now() >= deadline) return fail("window " + quote(title) + " was still open after " + ms(timeout_));
+    if (Clock::now() >= deadline) return fail("window " + quote(title) + " was still open after " + ms(timeout()));
     for (auto& p : d_.pending())
       if (d_.waitUntilIdle(std::chrono::milliseconds(0)))
         return fail(describe(p) + " was not answered (waiting for " + quote(title) + " to close)");
@@ -203,9 +203,9 @@ bool Robot::waitClosed(const std::string& title) {
 
 bool Robot::waitEnd() {
   if (failed_) return false;
-  const auto deadline = Clock::now() + timeout_;
+  const auto deadline = Clock::now() + timeout();
   while (ui::runningProcedures() > 0) {
-    if (Clock::now() >= deadline) return fail("the program had not ended after " + ms(timeout_));
+    if (Clock::now() >= deadline) return fail("the program had not ended after " + ms(timeout()));
     if (d_.waitUntilIdle(std::chrono::milliseconds(0))) {
       for (auto& p : d_.pending()) return fail(describe(p) + " was not answered (waiting for the end)");
     }
@@ -224,9 +224,7 @@ bool Robot::typeInto(const std::string& equate, const std::string& text, bool le
   if (!waitIdle(false) || !targetControl(equate, id, true, &w)) return false;
   if (id == 0) return fail(std::string(leave ? "type" : "edit") + " needs a control");
   HControl& c = w.controls.at(id);
-  const ControlKind k = c.def.kind;
-  if (k != ControlKind::Entry && k != ControlKind::Spin && !(k == ControlKind::Combo && c.def.typed))
-    return fail(equate + " does not take typing");
+  if (!takesTyping(c.def)) return fail(equate + " does not take typing");
   if (c.readOnly) return fail(equate + " is read-only");
   return acted(leave ? d_.type(target_, id, text) : d_.edit(target_, id, text), equate);
 }

@@ -21,11 +21,9 @@ class Robot {
  public:
   explicit Robot(Driver& driver);
 
-  void setTimeout(std::chrono::milliseconds t) {
-    timeout_ = t;
-    d_.setTimeout(t);
-  }
-  std::chrono::milliseconds timeout() const { return timeout_; }
+  // The driver keeps the timeout, so its own waits last no longer than the robot's.
+  void setTimeout(std::chrono::milliseconds t) { d_.setTimeout(t); }
+  std::chrono::milliseconds timeout() const { return d_.timeout(); }
   // Prefix of error lines ("line 7: "), set by the script runner.
   void setContext(std::string context) { context_ = std::move(context); }
 
@@ -72,7 +70,7 @@ class Robot {
   // Waits until every procedure has ended.
   bool waitEnd();
   // The same within the timeout, also after a failure, and without failing (ending a run).
-  bool waitEndedQuietly() { return d_.waitEnded(timeout_); }
+  bool waitEndedQuietly() { return d_.waitEnded(timeout()); }
   // Starts what the program registered under `name` (see setStartHandler), with `arg`.
   bool start(const std::string& name, const std::string& arg);
   // Waits until the program is idle; fails when a box or dialog is left unanswered.
@@ -92,7 +90,6 @@ class Robot {
   bool findPending(PendingView::Kind kind, PendingView& out);
 
   Driver& d_;
-  std::chrono::milliseconds timeout_{5000};
   std::string context_;
   int target_ = 0;
   bool failed_ = false;

@@ -5,37 +5,11 @@
 
 #include <cerrno>
 
+#include "platform/text/codepage.h"
+
 namespace ui::script {
 
 namespace {
-
-// Length of the well-formed UTF-8 sequence at s[i], 0 when there is none.
-std::size_t utf8Length(std::string_view s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char b = byte(i);
-  if (b < 0x80) return 1;
-  std::size_t n = 0;
-  unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range
-  if (b >= 0xC2 && b <= 0xDF) {
-    n = 2;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    n = 3;
-    if (b == 0xE0) lo = 0xA0;
-    if (b == 0xED) hi = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    n = 4;
-    if (b == 0xF0) lo = 0x90;
-    if (b == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k) {
-    const unsigned char c = byte(i + k);
-    if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return 0;
-  }
-  return n;
-}
 
 // Copies `s` with every control character (C0, DEL, C1) and every byte that is not UTF-8 as
 // \xNN, so that no text a line carries can act on a terminal; with `quoted` also '"', '\' and
@@ -60,7 +34,7 @@ void appendEscaped(std::string& out, std::string_view s, bool quoted) {
       ++i;
       continue;
     }
-    const std::size_t n = utf8Length(s, i);
+    const std::size_t n = text::utf8Length(s, i);
     const auto b = static_cast<unsigned char>(c);
     const bool c1 = n == 2 && b == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0;
     if (n == 0 || (n == 1 && (b < 0x20 || b == 0x7F)) || c1) {

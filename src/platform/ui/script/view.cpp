@@ -26,6 +26,10 @@ HControl* findControl(HWindow& w, const std::string& equate) {
   return nullptr;
 }
 
+bool takesTyping(const ControlDef& d) {
+  return d.kind == ControlKind::Entry || d.kind == ControlKind::Spin || (d.kind == ControlKind::Combo && d.typed);
+}
+
 std::string unusable(HWindow& w, HControl& c) {
   HControl* cur = &c;
   for (int guard = 0; cur && guard < 64; ++guard) {

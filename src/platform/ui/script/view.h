@@ -60,6 +60,8 @@ HControl* findControl(HWindow& w, const std::string& equate);
 // Why the user cannot use the control ("" when they can): itself or a container disabled or
 // hidden.
 std::string unusable(HWindow& w, HControl& c);
+// A kind of control that takes typed text: an entry, a spin, a combo whose text can be typed.
+bool takesTyping(const ControlDef& d);
 std::string withoutAmp(const std::string& s);
 std::string lowerAscii(std::string s);
 
